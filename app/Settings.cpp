@@ -1,0 +1,14 @@
+#include "Settings.h"
+
+namespace kelvane {
+
+int InputCount = 6;
+int DataFieldCount = 6;
+
+std::string CitationText()
+{
+    // Both report lines start with a blank that the running text drops.
+    return CitationLine1.substr(1) + " " + CitationLine2.substr(1);
+}
+
+}  // namespace kelvane

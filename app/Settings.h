@@ -1,0 +1,25 @@
+// Program-wide settings: the application title, the worksheet data file's
+// name, the worksheet's field counts, and the citation of Kelvane's methods
+// note that the description and every report quote.
+#pragma once
+
+#include <string>
+
+namespace kelvane {
+
+inline const std::string AppTitle = "Kelvane - RBANS Index score profile analysis";
+inline const std::string DataFileName = "Kelvane.txt";
+
+// Set to 6 each time the worksheet is created, before the data file is read.
+extern int InputCount;
+extern int DataFieldCount;
+
+// The methods note in its two report lines, split after the first part of
+// its title; each line begins with one blank.
+inline const std::string CitationLine1 = " Kelvane Development Team (2026). Kelvane: Confidence limits, abnormality and";
+inline const std::string CitationLine2 = " base rates for RBANS Index score profiles. Kelvane Methods Notes, 1, 1-18.";
+
+// The same citation as one sentence, as the worksheet's description opens.
+std::string CitationText();
+
+}  // namespace kelvane

@@ -1,0 +1,36 @@
+# Warnings and sanitizers shared by every Kelvane target.
+add_library(kelvane_options INTERFACE)
+target_compile_options(kelvane_options INTERFACE -Wall -Wextra)
+if(KELVANE_WERROR)
+  target_compile_options(kelvane_options INTERFACE -Werror)
+endif()
+if(KELVANE_SANITIZE)
+  target_compile_options(kelvane_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(kelvane_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# kelvane_add_library(name SOURCES...): a static library of the project with its options.
+function(kelvane_add_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_link_libraries(${name} PUBLIC kelvane_options)
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# kelvane_add_gtest(name SOURCES... LIBS ...): a GoogleTest program registered with ctest.
+function(kelvane_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvane_test_support GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+endfunction()
+
+# kelvane_add_qtest(name SOURCES... LIBS ...): a Qt Test program run headless.
+function(kelvane_add_qtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvane_test_support Qt6::Test Qt6::Widgets)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype")
+endfunction()

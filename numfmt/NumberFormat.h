@@ -1,0 +1,50 @@
+// printf-style number formatting used for every number the program shows:
+// report lines, messages and restored worksheet fields.
+//
+// Supported conversions: %W.Pf, %Wd, %W.Pg (general, trailing zeros
+// dropped) and %%. A real is first taken to 18 significant decimal digits
+// and then rounded at the last digit shown, a remaining 5 or more rounding
+// away from zero (94.5 under %6.0f gives "    95"). A value that rounds to
+// zero at the digits shown prints without a minus sign. Fields are
+// right-justified and widen when the number needs more room.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// The decimal separator of the user's regional number settings, used for
+// numbers shown to the user. The desktop program sets it at start; it is
+// '.' until then.
+char DecimalSeparator();
+void SetDecimalSeparator(char separator);
+
+// One argument of Format: a real (for %f and %g) or an integer (for %d).
+class FormatArg {
+public:
+    FormatArg(long double value) : m_real(value), m_isInteger(false) {}
+    FormatArg(double value) : m_real(value), m_isInteger(false) {}
+    FormatArg(int value) : m_integer(value), m_isInteger(true) {}
+    FormatArg(long value) : m_integer(value), m_isInteger(true) {}
+    FormatArg(long long value) : m_integer(value), m_isInteger(true) {}
+
+    bool IsInteger() const { return m_isInteger; }
+    long double Real() const { return m_isInteger ? static_cast<long double>(m_integer) : m_real; }
+    long long Integer() const { return m_integer; }
+
+private:
+    long double m_real = 0;
+    long long m_integer = 0;
+    bool m_isInteger;
+};
+
+// Formats with the given decimal separator. Throws std::invalid_argument for
+// a conversion it does not support or a missing argument.
+std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args, char decimalSeparator);
+
+// Formats with DecimalSeparator().
+std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
+
+}  // namespace kelvane

@@ -1,0 +1,44 @@
+// The program's window of communication with the user, free of any toolkit:
+// modal messages, the Yes/No question, the beep and the busy cursor. The
+// desktop program installs a Qt implementation, the command-line tool a
+// stream one, and tests a recorder, so the core can speak without knowing
+// which of them is listening.
+#pragma once
+
+#include <string>
+
+namespace kelvane {
+
+enum class MessageKind { Warning, Error, Information };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Shows a modal message with an OK button. Lines of the text are
+    // separated by a single carriage return ('\r').
+    virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
+    // Asks a modal Yes/No question; true means Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    virtual void Beep() = 0;
+    virtual void SetBusyCursor(bool busy) = 0;
+};
+
+// The platform in use. Until one is installed this is a platform that writes
+// messages to standard error, answers No and ignores beeps and cursors.
+Platform& CurrentPlatform();
+
+// Installs the platform in use and returns the one it replaces; nullptr
+// restores the standard-error platform. The caller keeps ownership.
+Platform* InstallPlatform(Platform* platform);
+
+// Shorthands for the messages the program shows.
+void ShowWarning(const std::string& text);
+void ShowError(const std::string& text);
+void ShowInformation(const std::string& text);
+
+// The message of the default error handling: the text with a full stop
+// appended when it is not empty and its last character sorts after '.'
+// (a digit or a letter, for instance).
+std::string WithFullStop(const std::string& text);
+
+}  // namespace kelvane
