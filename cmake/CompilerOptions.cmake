@@ -34,3 +34,29 @@ function(kelvane_add_qtest name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype")
 endfunction()
+
+# kelvane_module_library(name [DEPS libs...]): the library of one core module
+# folder, made of every .cpp file in it, so that files can be added to a
+# module without touching its build file.
+function(kelvane_module_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    kelvane_add_library(${name} ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE kelvane_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# kelvane_module_tests(name LIBS libs...): one GoogleTest program made of
+# every *_test.cpp file in the current folder.
+function(kelvane_module_tests name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(sources)
+    kelvane_add_gtest(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+  endif()
+endfunction()
