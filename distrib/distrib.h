@@ -47,6 +47,7 @@ struct UniformState {
     std::int32_t seed2;
     bool operator==(const UniformState&) const = default;
 };
+inline constexpr UniformState kUniformStartState{897183450, 1841323562};
 UniformState GetUniformState();
 void SetUniformState(UniformState state);
 

@@ -45,4 +45,8 @@ std::string WithFullStop(const std::string& text)
     return text;
 }
 
+void ReportUnhandledError(const std::exception& error) { ShowError(WithFullStop(error.what())); }
+
+void ReportUnhandledError() { ShowError("Unknown error."); }
+
 }  // namespace kelvane

@@ -5,6 +5,7 @@
 // which of them is listening.
 #pragma once
 
+#include <exception>
 #include <string>
 
 namespace kelvane {
@@ -40,5 +41,11 @@ void ShowInformation(const std::string& text);
 // appended when it is not empty and its last character sorts after '.'
 // (a digit or a letter, for instance).
 std::string WithFullStop(const std::string& text);
+
+// The default error handling of every event handler: an error that escapes
+// a handler is shown in an error box with WithFullStop(message), and the
+// program carries on.
+void ReportUnhandledError(const std::exception& error);
+void ReportUnhandledError();  // for an exception of unknown type
 
 }  // namespace kelvane
