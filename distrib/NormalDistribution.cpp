@@ -1,0 +1,82 @@
+// The normal distribution with a given mean and variance: its density, its
+// distribution function through the incomplete gamma function, and draws by
+// the ratio-of-uniforms method.
+#include "Distributions.h"
+
+#include <cmath>
+
+namespace kelvane {
+
+tNormal_distribution::tNormal_distribution(extended mean, extended variance)
+{
+    m_ParameterCount = 2;
+    m_Parameters[0].LowerBound = -kIntegerLimit;
+    m_Parameters[0].UpperBound = kIntegerLimit;
+    m_Parameters[1].LowerBound = 0;
+    m_Parameters[1].UpperBound = kIntegerLimit;
+    SetParameters(mean, variance, 0);
+}
+
+bool tNormal_distribution::SetParameters(extended p1, extended p2, extended p3)
+{
+    tContinuous_distribution::SetParameters(p1, p2, p3);
+    m_MeanValue = p1;
+    m_VarianceValue = p2;
+    m_SdValue = std::sqrt(p2);
+    m_LogDensityOffset = -(std::log(6.283185307179586477L) + std::log(p2)) / 2;
+    // sqrt(2/e): the half-width of the ratio-of-uniforms rectangle.
+    m_UniformSpan = std::sqrt(2 / std::exp(1.0L));
+    return true;
+}
+
+extended tNormal_distribution::Density(extended x) const
+{
+    if (!InSupport(x))
+        return 0;
+    const extended deviation = x - m_MeanValue;
+    return std::exp(m_LogDensityOffset - deviation * deviation / (2 * m_VarianceValue));
+}
+
+// P(1/2, z^2/2) = erf(|z|/sqrt 2), the probability between -|z| and |z|.
+extended tNormal_distribution::CumulativeProbability(extended x) const
+{
+    const extended z = (x - m_MeanValue) / m_SdValue;
+    if (!InSupport(x))
+        return tContinuous_distribution::CumulativeProbability(x);
+    const extended p = GammaP(z * z / 2, 0.5L);
+    if (z >= 0)
+        return 0.5L + 0.5L * p;
+    return 0.5L - 0.5L * p;
+}
+
+extended tNormal_distribution::Mean() const
+{
+    return m_MeanValue;
+}
+
+extended tNormal_distribution::Variance() const
+{
+    return m_VarianceValue;
+}
+
+// Kinderman and Monahan's ratio of uniforms (ACM TOMS 3, 1977) with the
+// quadratic squeezes of -4 ln u; each attempt takes two uniforms, u first.
+extended tNormal_distribution::RandomValue()
+{
+    extended x;
+    for (;;) {
+        const extended u = UniformRandom();
+        const extended v = (2 * UniformRandom() - 1) * m_UniformSpan;
+        x = v / u;
+        const extended s = x * x;
+        if (s <= 2 * u * u - 8 * u + 6)
+            break;
+        if (s >= 2 / u - 2 * u)
+            continue;
+        if (s <= -4 * std::log(u))
+            break;
+    }
+    return m_MeanValue + m_SdValue * x;
+}
+
+} // namespace kelvane
