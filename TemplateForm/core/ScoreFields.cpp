@@ -1,0 +1,30 @@
+#include "ScoreFields.h"
+
+#include "ScoreEntry.h"
+
+namespace kelvane {
+
+ScoreFieldsResult ReadScoreFields(
+    const std::array<std::string, N>& texts, const std::array<std::string, N>& captions)
+{
+    ScoreFieldsResult result;
+    for (int i = 1; i <= N; ++i) {
+        const std::string& text = texts[i - 1];
+        const std::string& caption = captions[i - 1];
+        if (text.empty()) {
+            result.required[i] = false;
+            result.Scores_vec[i] = 100.0L;
+            continue;
+        }
+        const double value = ParseScoreText(text, caption);
+        if (EntryErrorFlag || !CheckIndexRange(i, caption, value)) {
+            result.failedField = i;
+            return result;
+        }
+        result.required[i] = true;
+        result.Scores_vec[i] = value;
+    }
+    return result;
+}
+
+} // namespace kelvane

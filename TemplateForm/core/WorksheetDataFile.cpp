@@ -1,0 +1,250 @@
+#include "WorksheetDataFile.h"
+
+#include "NumberFormat.h"
+#include "Settings.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace kelvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+constexpr int kSlotCount = 8;
+constexpr std::size_t kMaxTokenLength = 64;
+constexpr char kEndOfFileMark = 26;
+
+bool IsSeparator(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string ErrorReason(int error)
+{
+    return error != 0 ? std::generic_category().message(error) : "unknown error";
+}
+
+[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& reason)
+{
+    throw std::runtime_error("Cannot write the data file " + path + ": " + reason);
+}
+
+// Eight slots, each followed by exactly one blank, with no other blank or
+// control character anywhere: what DataFileText produces.
+bool HasWriterShape(std::string_view content)
+{
+    int blanks = 0;
+    for (char c : content) {
+        if (c == ' ')
+            ++blanks;
+        else if (IsSeparator(c))
+            return false;
+    }
+    return blanks == kSlotCount && content.back() == ' ';
+}
+
+// Optional sign, digits with an optional '.' and fraction, optional exponent.
+bool IsDecimalNumber(std::string_view t)
+{
+    std::size_t i = 0;
+    auto skipSign = [&] {
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+    };
+    auto skipDigits = [&] {
+        const std::size_t start = i;
+        while (i < t.size() && IsDigit(t[i]))
+            ++i;
+        return i > start;
+    };
+    skipSign();
+    if (!skipDigits())
+        return false;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        skipDigits();
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        skipSign();
+        if (!skipDigits())
+            return false;
+    }
+    return i == t.size();
+}
+
+// Puts the number of a slot or token into field k, formatted for the score
+// parser, which reads only '.' as decimal point.
+void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
+{
+    if (!IsDecimalNumber(token))
+        throw std::runtime_error("Invalid numeric input");
+    // from_chars ignores the locale (the desktop program sets the user's) but
+    // takes no '+'.
+    if (token.front() == '+')
+        token.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (error != std::errc {} || end != token.data() + token.size())
+        throw std::runtime_error("Invalid numeric input");
+    setField(k, Format("%1.6g", { value }, '.'));
+}
+
+void RestoreSlots(std::string_view content, const SetScoreField& setField)
+{
+    for (int k = 1; k <= DataFieldCount && k <= kSlotCount; ++k) {
+        const std::size_t blank = content.find(' ');
+        const std::string_view slot = content.substr(0, blank);
+        content.remove_prefix(blank + 1);
+        if (!slot.empty())
+            RestoreNumber(k, slot, setField);
+    }
+}
+
+void RestoreTokens(std::string_view content, const SetScoreField& setField)
+{
+    std::size_t pos = 0;
+    for (int k = 1; k <= DataFieldCount; ++k) {
+        while (pos < content.size() && IsSeparator(content[pos])) {
+            if (content[pos] == kEndOfFileMark)
+                return;
+            ++pos;
+        }
+        // Fields for which no number is left stay empty.
+        if (pos == content.size())
+            return;
+        const std::size_t start = pos;
+        while (pos < content.size() && !IsSeparator(content[pos]) && pos - start < kMaxTokenLength)
+            ++pos;
+        RestoreNumber(k, content.substr(start, pos - start), setField);
+    }
+}
+
+} // namespace
+
+std::string ExecutableFolder(const std::string& executablePath)
+{
+    // Positions are counted from 1, as in the rule: the folder is the text
+    // before position a, the last backslash before the extension.
+    const std::size_t n = executablePath.size();
+    auto at = [&](std::size_t i) { return executablePath[i - 1]; };
+    auto isLetter = [&](std::size_t i, char lower) {
+        return i <= n && std::tolower(static_cast<unsigned char>(at(i))) == lower;
+    };
+    std::size_t a = 1;
+    bool found = false;
+    for (std::size_t i = 1; i < n && !found; ++i) {
+        if (at(i) == '\\')
+            a = i;
+        else if (at(i) == '.' && isLetter(i + 1, 'e') && isLetter(i + 2, 'x') && isLetter(i + 3, 'e'))
+            found = true;
+    }
+    return found ? executablePath.substr(0, a - 1) : std::string();
+}
+
+std::string DataFileFolder(const std::string& executablePath)
+{
+#ifdef _WIN32
+    return ExecutableFolder(executablePath);
+#else
+    const std::string folder = fs::path(executablePath).parent_path().string();
+    return folder.empty() ? "." : folder;
+#endif
+}
+
+std::string DataFilePath(const std::string& folder)
+{
+    if (!folder.empty() && folder.back() == kPathSeparator)
+        return folder + DataFileName;
+    return folder + kPathSeparator + DataFileName;
+}
+
+std::string DataFileText(const ScoreTexts& texts)
+{
+    std::string content;
+    for (const std::string& text : texts) {
+        for (char c : text)
+            if (c != ' ')
+                content += c;
+        content += ' ';
+    }
+    content += std::string(kSlotCount - N, ' ');
+    return content;
+}
+
+void SaveCurrentData(const std::string& path, const ScoreTexts& texts)
+{
+    const std::string content = DataFileText(texts);
+    const std::string temporary = path + ".tmp";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out)
+        ThrowWriteError(path, ErrorReason(errno));
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    out.close();
+    std::error_code error;
+    if (out.fail()) {
+        const int writeError = errno;
+        fs::remove(temporary, error);
+        ThrowWriteError(path, ErrorReason(writeError));
+    }
+    // Renaming within one folder replaces the old file in one step, so there
+    // is always either the old or the new file.
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        ThrowWriteError(path, error.message());
+    }
+}
+
+void RestoreScoreFields(std::string_view content, const SetScoreField& setField)
+{
+    if (HasWriterShape(content))
+        RestoreSlots(content, setField);
+    else
+        RestoreTokens(content, setField);
+}
+
+void LoadPreviousData(const std::string& path, const SetScoreField& setField)
+{
+    std::error_code ignored;
+    if (fs::status(path, ignored).type() == fs::file_type::not_found)
+        return;
+    std::ifstream in(path, std::ios::binary);
+    std::string content;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer), in.gcount() > 0)
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (!in.is_open() || in.bad())
+        throw std::runtime_error("Cannot read the data file " + path + ": " + ErrorReason(errno));
+    RestoreScoreFields(content, setField);
+}
+
+void DeleteDataFile(const std::string& path)
+{
+    std::error_code ignored;
+    // Only a file is deleted, never a folder that happens to bear the name.
+    if (fs::is_directory(fs::symlink_status(path, ignored)))
+        return;
+    fs::remove(path, ignored);
+}
+
+} // namespace kelvane

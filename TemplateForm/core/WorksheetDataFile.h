@@ -1,0 +1,71 @@
+// The worksheet data file beside the executable, which keeps the six score
+// texts between runs of the program: one line of eight blank-terminated
+// slots (the six fields, then two that are always empty), no line end.
+#pragma once
+
+#include "NormativeModel.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+using ScoreTexts = std::array<std::string, N>;
+
+// Receives a restored field: its 1-based number and its new text.
+using SetScoreField = std::function<void(int field, const std::string& text)>;
+
+// The folder of a backslash-separated executable path: everything before the
+// last backslash that precedes the first ".exe" (in any mix of cases). Empty
+// when no ".exe" is found or no backslash precedes it.
+std::string ExecutableFolder(const std::string& executablePath);
+
+// The folder that holds the data file for the running executable's full
+// path: ExecutableFolder on platforms whose executables end in ".exe", the
+// executable's own folder elsewhere.
+std::string DataFileFolder(const std::string& executablePath);
+
+// The folder, the platform's path separator and DataFileName.
+std::string DataFilePath(const std::string& folder);
+
+// The file's content for the six field texts: each text with its blanks
+// removed (the score parser skips them, so the value is unchanged and each
+// slot stays one token) followed by one blank, then two blanks for the
+// unused slots 7 and 8.
+std::string DataFileText(const ScoreTexts& texts);
+
+// Replaces the file at path with DataFileText(texts). The new content is
+// written to a temporary file in the same folder and renamed over the old
+// file, so a failed write leaves the old file whole. Throws
+// std::runtime_error("Cannot write the data file <path>: <reason>") on
+// failure.
+void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
+
+// Restores the fields 1 to DataFieldCount from the file's content, calling
+// setField for each field that receives a number, in field order, with the
+// number formatted "%1.6g" with '.' as decimal point (the score parser reads
+// only '.'). A field without a number is not touched.
+//
+// Content of the writer's shape (eight slots, each followed by exactly one
+// blank, and no other blank or control character) is read slot by slot, so
+// an empty slot leaves its field empty. Any other content is read as numbers
+// separated by runs of characters of code 32 or less; a code 26 met between
+// numbers ends the content and a number is at most 64 characters long.
+//
+// A slot or token that is not a decimal number (optional sign, digits with an
+// optional '.' and fraction, optional exponent) or lies outside the range of
+// a double throws std::runtime_error("Invalid numeric input"); the fields
+// before it have been set.
+void RestoreScoreFields(std::string_view content, const SetScoreField& setField);
+
+// Restores the fields from the file at path (RestoreScoreFields). Without a
+// file nothing happens. A file that cannot be read throws
+// std::runtime_error("Cannot read the data file <path>: <reason>").
+void LoadPreviousData(const std::string& path, const SetScoreField& setField);
+
+// Removes the data file if there is one; a failure is ignored.
+void DeleteDataFile(const std::string& path);
+
+} // namespace kelvane

@@ -1,0 +1,353 @@
+#include "NumberFormat.h"
+#include "Platform.h"
+#include "RecordingPlatform.h"
+#include "ScoreEntry.h"
+#include "WorksheetDataFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordedMessage;
+using testing::RecordingPlatform;
+
+// The fields of a worksheet as the restore leaves them, starting empty, and
+// the order in which they were set.
+struct RestoredFields {
+    ScoreTexts texts;
+    std::vector<int> order;
+    SetScoreField setter()
+    {
+        return [this](int field, const std::string& text) {
+            texts.at(field - 1) = text;
+            order.push_back(field);
+        };
+    }
+};
+
+// A fresh folder for each test, removed afterwards.
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = fs::temp_directory_path()
+            / ("kelvane-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        path = (m_folder / "Kelvane.txt").string();
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    static std::string ReadFile(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    }
+    static void WriteFile(const std::string& file, const std::string& content)
+    {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    RestoredFields Load()
+    {
+        RestoredFields fields;
+        LoadPreviousData(path, fields.setter());
+        return fields;
+    }
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path m_folder;
+    std::string path;
+};
+
+TEST_F(DataFileTest, FullWorksheetRoundTrip)
+{
+    SaveCurrentData(path, { "100", "95", "90", "105", "110", "102" });
+    // One blank after each of the six texts and one for each of slots 7 and 8.
+    EXPECT_EQ(ReadFile(path), "100 95 90 105 110 102   ");
+    const RestoredFields fields = Load();
+    EXPECT_EQ(fields.texts, (ScoreTexts { "100", "95", "90", "105", "110", "102" }));
+    EXPECT_EQ(fields.order, (std::vector<int> { 1, 2, 3, 4, 5, 6 }));
+}
+
+TEST_F(DataFileTest, RestoresNumbersInGeneralFormat)
+{
+    SaveCurrentData(path, { "99.50", "95.", "040", "100.25", "-5", "123.456789" });
+    EXPECT_EQ(Load().texts, (ScoreTexts { "99.5", "95", "40", "100.25", "-5", "123.457" }));
+}
+
+TEST_F(DataFileTest, EmptyFieldsComeBackEmptyInTheirOwnPlaces)
+{
+    SaveCurrentData(path, { "100", "", "90", "", "", "" });
+    EXPECT_EQ(ReadFile(path), "100  90      "); // six blanks after 90
+    const RestoredFields fields = Load();
+    EXPECT_EQ(fields.texts, (ScoreTexts { "100", "", "90", "", "", "" }));
+    EXPECT_EQ(fields.order, (std::vector<int> { 1, 3 }));
+
+    SaveCurrentData(path, { "", "", "", "", "", "102" });
+    EXPECT_EQ(Load().texts, (ScoreTexts { "", "", "", "", "", "102" }));
+
+    SaveCurrentData(path, { "", "", "", "", "", "" });
+    EXPECT_EQ(ReadFile(path), "        ");
+    EXPECT_TRUE(Load().order.empty());
+}
+
+TEST_F(DataFileTest, BlanksInsideAFieldTextAreDroppedSoTheScoreStaysInItsField)
+{
+    RecordingPlatform platform;
+    SaveCurrentData(path, { "9 5", " 100", "", "10 5.5", "", "8 0 " });
+    EXPECT_EQ(ReadFile(path), "95 100  105.5  80   ");
+    const ScoreTexts restored = Load().texts;
+    EXPECT_EQ(restored, (ScoreTexts { "95", "100", "", "105.5", "", "80" }));
+    // Each restored text means what the parser read from the original.
+    EXPECT_EQ(ParseScoreText(restored[0], "c"), ParseScoreText("9 5", "c"));
+    EXPECT_EQ(ParseScoreText(restored[3], "c"), ParseScoreText("10 5.5", "c"));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DataFileTest, RestoresWithPointWhateverTheRegionalSeparator)
+{
+    RecordingPlatform platform;
+    SaveCurrentData(path, { "99.50", "100", "", "", "", "" });
+    SetDecimalSeparator(',');
+    const ScoreTexts restored = Load().texts;
+    SetDecimalSeparator('.');
+    EXPECT_EQ(restored[0], "99.5");
+    EXPECT_EQ(ParseScoreText(restored[0], "Immediate Memory Index score:"), 99.5);
+    EXPECT_FALSE(EntryErrorFlag);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DataFileTest, ReplacesTheOldFileAndLeavesNoTemporaryFile)
+{
+    SaveCurrentData(path, { "100", "95", "90", "105", "110", "102" });
+    SaveCurrentData(path, { "40", "", "", "", "", "" });
+    EXPECT_EQ(ReadFile(path), "40        ");
+    EXPECT_EQ(FolderEntries(), std::vector<std::string> { "Kelvane.txt" });
+}
+
+TEST(RestoreScoreFields, ReadsHandEditedFilesAsNumbersSeparatedByBlanksAndControls)
+{
+    const struct {
+        const char* content;
+        ScoreTexts expected;
+    } cases[] = {
+        { "100\t95\r\n90\n\n105 110\t102\r\n", { "100", "95", "90", "105", "110", "102" } },
+        { "\n  100\n", { "100", "", "", "", "", "" } }, // fields without a number stay empty
+        { "100 95", { "100", "95", "", "", "", "" } }, // no trailing blank
+        { "100 95\x1A 90 105", { "100", "95", "", "", "", "" } }, // code 26 ends the file
+        { "100 95 90 105 110 102 7 8 9", { "100", "95", "90", "105", "110", "102" } }, // rest not read
+        { "+95 1e2 1.5E+01 -5 0.000 2.5e-1", { "95", "100", "15", "-5", "0", "0.25" } },
+        { "99.99999 0.1234567", { "100", "0.123457", "", "", "", "" } },
+        { "", { "", "", "", "", "", "" } },
+        { "\x1A"
+          "100",
+            { "", "", "", "", "", "" } },
+        // A run of 66 characters is cut after 64; its last two are the next number.
+        { "000000000000000000000000000000000000000000000000000000000000010095",
+            { "100", "95", "", "", "", "" } },
+        // Eight blanks but with a tab: not the writer's shape, read as tokens.
+        { "100\t 90      ", { "100", "90", "", "", "", "" } },
+    };
+    for (const auto& c : cases) {
+        RestoredFields fields;
+        RestoreScoreFields(c.content, fields.setter());
+        EXPECT_EQ(fields.texts, c.expected) << c.content;
+    }
+}
+
+TEST(RestoreScoreFields, StopsAtTheFirstTokenThatIsNotANumber)
+{
+    const struct {
+        const char* content;
+        ScoreTexts before; // the fields set before the bad token
+    } cases[] = {
+        { "abc 95 90", { "", "", "", "", "", "" } },
+        { "abc 95 90 105 110 102   ", { "", "", "", "", "", "" } }, // writer's shape
+        { "100 95 abc 105", { "100", "95", "", "", "", "" } },
+        { "100  abc      ", { "100", "", "", "", "", "" } }, // writer's shape with an empty slot
+        { ".5", {} },
+        { "95,5", {} },
+        { "1.2.3", {} },
+        { "9-5", {} },
+        { "1e", {} },
+        { "1e+", {} },
+        { "-", {} },
+        { "+", {} },
+        { ".", {} },
+        { "0x10", {} },
+        { "inf", {} },
+        { "nan", {} },
+        { "1e999", {} },
+        { "-1e400", {} },
+        { "\xC3\xA9", {} },
+    };
+    for (const auto& c : cases) {
+        RestoredFields fields;
+        try {
+            RestoreScoreFields(c.content, fields.setter());
+            ADD_FAILURE() << "no error for " << c.content;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Invalid numeric input") << c.content;
+        }
+        EXPECT_EQ(fields.texts, c.before) << c.content;
+    }
+}
+
+TEST_F(DataFileTest, InvalidNumericInputReachesTheUserThroughTheDefaultErrorHandling)
+{
+    RecordingPlatform platform;
+    WriteFile(path, "100 abc 90");
+    RestoredFields fields;
+    try {
+        LoadPreviousData(path, fields.setter());
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+    }
+    EXPECT_EQ(fields.texts, (ScoreTexts { "100", "", "", "", "", "" }));
+    EXPECT_EQ(platform.messages,
+        (std::vector<RecordedMessage> { { MessageKind::Error, "Invalid numeric input." } }));
+    // The next save replaces the bad file.
+    SaveCurrentData(path, { "100", "95", "", "", "", "" });
+    EXPECT_EQ(Load().texts, (ScoreTexts { "100", "95", "", "", "", "" }));
+}
+
+TEST_F(DataFileTest, NoFileRestoresNothingSilently)
+{
+    RecordingPlatform platform;
+    EXPECT_TRUE(Load().order.empty());
+    path = (m_folder / "plain" / "Kelvane.txt").string();
+    WriteFile((m_folder / "plain").string(), "x");
+    EXPECT_TRUE(Load().order.empty());
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(DataFileTest, UnreadableFileIsReported)
+{
+    fs::create_directory(path);
+    try {
+        Load();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot read the data file " + path + ": Is a directory");
+    }
+}
+
+TEST_F(DataFileTest, WriteFailureIsReportedAndKeepsTheOldFile)
+{
+    SaveCurrentData(path, { "100", "95", "90", "105", "110", "102" });
+    // A folder in the way of the temporary file makes the write fail after
+    // the old file exists.
+    fs::create_directories(path + ".tmp/inside");
+    RecordingPlatform platform;
+    try {
+        SaveCurrentData(path, { "40", "", "", "", "", "" });
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+    }
+    EXPECT_EQ(platform.messages,
+        (std::vector<RecordedMessage> {
+            { MessageKind::Error, "Cannot write the data file " + path + ": Is a directory." } }));
+    EXPECT_EQ(ReadFile(path), "100 95 90 105 110 102   ");
+    EXPECT_TRUE(fs::is_directory(path + ".tmp/inside"));
+}
+
+TEST_F(DataFileTest, WriteFailureCases)
+{
+    const struct {
+        const char* name;
+        void (*prepare)(const fs::path& folder);
+        const char* target; // relative to the folder
+        const char* reason;
+    } cases[] = {
+        // The folder of the data file is a regular file.
+        { "parent is a file", [](const fs::path& f) { std::ofstream(f / "plain") << "x"; },
+            "plain/Kelvane.txt", "Not a directory" },
+        // A folder stands where the data file should be.
+        { "folder in place of the file",
+            [](const fs::path& f) { fs::create_directories(f / "Kelvane.txt/x"); }, "Kelvane.txt",
+            "Is a directory" },
+        { "missing folder", [](const fs::path&) {}, "missing/Kelvane.txt", "No such file or directory" },
+    };
+    for (const auto& c : cases) {
+        c.prepare(m_folder);
+        const std::string target = (m_folder / c.target).string();
+        try {
+            SaveCurrentData(target, { "100", "", "", "", "", "" });
+            ADD_FAILURE() << c.name;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot write the data file " + target + ": " + c.reason)
+                << c.name;
+        }
+    }
+    // No temporary file is left behind, and the folder in the way is intact.
+    EXPECT_FALSE(fs::exists(m_folder / "Kelvane.txt.tmp"));
+    EXPECT_TRUE(fs::is_directory(m_folder / "Kelvane.txt/x"));
+}
+
+TEST_F(DataFileTest, DeleteRemovesTheFileAndIgnoresFailure)
+{
+    SaveCurrentData(path, { "100", "", "", "", "", "" });
+    DeleteDataFile(path);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_NO_THROW(DeleteDataFile(path)); // no file
+    fs::create_directory(path);
+    EXPECT_NO_THROW(DeleteDataFile(path)); // never removes a folder
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(ExecutableFolder, EndsAtTheLastBackslashBeforeTheFirstExe)
+{
+    const struct {
+        const char* path;
+        const char* folder;
+    } cases[] = {
+        { "C:\\Program Files\\Kelvane\\Kelvane.exe", "C:\\Program Files\\Kelvane" },
+        { "C:\\Kelvane\\KELVANE.EXE", "C:\\Kelvane" },
+        { "C:\\Kelvane\\Kelvane.eXe", "C:\\Kelvane" },
+        { "C:\\Kelvane.exe", "C:" },
+        { "\\\\server\\share\\Kelvane.exe", "\\\\server\\share" },
+        { "C:\\v1.2\\Kelvane.exe", "C:\\v1.2" }, // a point without "exe" is passed over
+        { "C:\\tools.exe\\Kelvane.exe", "C:" }, // the first ".exe" decides
+        { "C:\\my.exercises\\Kelvane.exe", "C:" }, // even inside a folder name
+        { "Kelvane.exe", "" }, // no backslash before it
+        { "C:\\Kelvane\\Kelvane", "" }, // no ".exe": the data file goes to the root
+        { "C:\\Kelvane\\Kelvane.ex", "" }, // cut short
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExecutableFolder(c.path), c.folder) << c.path;
+}
+
+#ifndef _WIN32
+TEST(DataFilePath, LiesInTheFolderOfTheExecutable)
+{
+    EXPECT_EQ(DataFileFolder("/opt/kelvane/bin/kelvane"), "/opt/kelvane/bin");
+    EXPECT_EQ(DataFileFolder("/usr/bin/kelvane.exe"), "/usr/bin");
+    EXPECT_EQ(DataFileFolder("kelvane"), ".");
+    EXPECT_EQ(DataFilePath("/opt/kelvane/bin"), "/opt/kelvane/bin/Kelvane.txt");
+    EXPECT_EQ(DataFilePath("/"), "/Kelvane.txt");
+    EXPECT_EQ(DataFilePath(DataFileFolder("/kelvane")), "/Kelvane.txt");
+}
+#endif
+
+} // namespace
+} // namespace kelvane
