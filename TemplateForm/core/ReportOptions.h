@@ -3,6 +3,8 @@
 // them in a plain record keeps the writers free of any window toolkit.
 #pragma once
 
+#include "WorksheetCaptions.h"
+
 #include <string>
 #include <vector>
 
@@ -12,7 +14,7 @@ struct ReportOptions {
     int Pairs_vs_Deviations = 1;  // 0: pairwise sections; 1: deviation sections
     int Bonferroni = 0;           // 0: no sequential Bonferroni correction; 1: with it
     int RadioGroup1 = 4;          // criterion row 0..6 (25% .. 1% of the population)
-    std::string notesCaption = "User's Notes:";  // caption of lblComments
+    std::string notesCaption = kNotesCaption;  // caption of lblComments
     std::vector<std::string> notesLines;         // lines of memoComments
 };
 

@@ -1,0 +1,94 @@
+#include "AnalysisRunFrame.h"
+
+#include "AnalysisRun.h"
+#include "Platform.h"
+#include "ReportDifferences.h"
+#include "ReportInputs.h"
+#include "ReportScores.h"
+#include "ScoreFields.h"
+#include "Settings.h"
+#include "matrix_handling.h"
+
+namespace kelvane {
+namespace {
+
+// Reads the score fields into the run; returns the field that failed its
+// checks (its message has been shown), or 0.
+int ReadScores(AnalysisWorksheet& worksheet, AnalysisRun& run)
+{
+    std::array<std::string, N> texts;
+    std::array<std::string, N> captions;
+    for (int k = 1; k <= N; ++k) {
+        texts[static_cast<std::size_t>(k - 1)] = worksheet.FieldText(k);
+        captions[static_cast<std::size_t>(k - 1)] = worksheet.FieldCaption(k);
+    }
+    const ScoreFieldsResult fields = ReadScoreFields(texts, captions);
+    if (fields.failedField != 0) return fields.failedField;
+    for (int i = 1; i <= N; ++i) {
+        run.required[i] = fields.required[i];
+        run.Scores_vec[i] = fields.Scores_vec[i];
+    }
+    return 0;
+}
+
+// The statistics run under the busy cursor. No handler of the program
+// catches their errors, so the cursor is put back before an error goes on
+// to the default error handling; otherwise it would stay busy over a
+// worksheet that is usable again.
+void ComputeUnderBusyCursor(ComputationStage compute, AnalysisRun& run, int criterion)
+{
+    try {
+        compute(run, criterion);
+    } catch (...) {
+        CurrentPlatform().SetBusyCursor(false);
+        throw;
+    }
+}
+
+void HandOver(AnalysisResults& results)
+{
+    CurrentPlatform().SetBusyCursor(true);
+    results.ShowResultsWindow();
+    results.HideWorksheet();
+    CurrentPlatform().SetBusyCursor(false);
+    results.SetResultsCaption("Results viewer: " + AppTitle);
+}
+
+}  // namespace
+
+RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute)
+{
+    const ReportOptions options = worksheet.Options();
+
+    AnalysisRun run;
+    set_all_required(N, run.required);
+    run.kLow = run.kDev = run.kPair = 0;
+
+    if (const int failed = ReadScores(worksheet, run); failed != 0) {
+        worksheet.FocusField(failed);
+        return {RunOutcome::StoppedAtField, failed};
+    }
+
+    worksheet.SaveCurrentData();
+
+    if (count_required(K, run.required) < 2) {
+        ShowError(kTooFewIndexesMessage);
+        worksheet.FocusField(1);
+        return {RunOutcome::Refused, 1};
+    }
+
+    CurrentPlatform().SetBusyCursor(true);
+    ComputeUnderBusyCursor(compute, run, options.RadioGroup1);
+    HandOver(results);
+
+    NormativeModel model;
+    BuildNormativeModel(model);
+    ReportLines report;
+    AppendReportInputs(report, results.HoldsAnyLine(), options);
+    AppendReportScores(report, run, model);
+    AppendReportDifferences(report, run, model, options);
+    results.AppendLines(report);
+    return {RunOutcome::Completed};
+}
+
+}  // namespace kelvane

@@ -1,0 +1,67 @@
+// What pressing Compute does, free of any window toolkit: read and check the
+// six scores, save the worksheet, refuse too few Indexes, compute, hand the
+// screen over to the results window and append the report. The worksheet
+// window and the command-line tool each supply the two views below.
+#pragma once
+
+#include "AnalysisRun.h"
+#include "ComputationStage.h"
+#include "ReportOptions.h"
+#include "ReportText.h"
+
+#include <string>
+
+namespace kelvane {
+
+// The worksheet as the run sees it. Fields and captions are counted from 1.
+class AnalysisWorksheet {
+public:
+    virtual ~AnalysisWorksheet() = default;
+    virtual std::string FieldText(int k) const = 0;     // txtInput1 to txtInput6
+    virtual std::string FieldCaption(int k) const = 0;  // Label1 to Label6
+    virtual void FocusField(int k) = 0;                 // with its whole text selected
+    // The chosen items of the three option groups, the notes caption and the
+    // notes' lines.
+    virtual ReportOptions Options() const = 0;
+    // Writes the six field texts to the data file; throws on failure.
+    virtual void SaveCurrentData() = 0;
+};
+
+// The results window as the run sees it.
+class AnalysisResults {
+public:
+    virtual ~AnalysisResults() = default;
+    // True when the report view holds at least one line.
+    virtual bool HoldsAnyLine() const = 0;
+    virtual void AppendLines(const ReportLines& lines) = 0;
+    virtual void ShowResultsWindow() = 0;
+    virtual void HideWorksheet() = 0;
+    virtual void SetResultsCaption(const std::string& caption) = 0;
+};
+
+enum class RunOutcome {
+    StoppedAtField,  // a score failed its checks: message shown, nothing saved
+    Refused,         // fewer than two of the first five Indexes: saved, message shown
+    Completed,       // report appended, results window shown
+};
+
+struct RunResult {
+    RunOutcome outcome;
+    int focusedField = 0;  // the field given the focus when the run did not complete
+};
+
+inline const std::string kTooFewIndexesMessage =
+    "Analysis cannot proceed as scores must be available for at least two Indexes (excluding the Total Scale "
+    "Index)";
+
+// Fills the statistics of a run for a criterion row; RunComputations unless
+// a test needs a stage that fails.
+using ComputationStage = void (*)(AnalysisRun& run, int criterion);
+
+// The body of the worksheet's cmdComputeClick. An error raised while saving
+// or computing propagates to the caller's default error handling; the busy
+// cursor is reset first when the computation raises it.
+RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results,
+                      ComputationStage compute = RunComputations);
+
+}  // namespace kelvane

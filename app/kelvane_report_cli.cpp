@@ -1,0 +1,319 @@
+#include "kelvane_report_cli.h"
+
+#include "AnalysisRunFrame.h"
+#include "NumberFormat.h"
+#include "Platform.h"
+#include "ScoreEntry.h"
+#include "distrib.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+namespace kelvane {
+namespace {
+
+constexpr int kNotesBoxLimit = 250;  // the worksheet's notes box, a line break counting two
+constexpr int kMaxRepeat = 1000;
+
+// Shows the worksheet's messages on a stream, one message line per line.
+class StreamMessages final : public Platform {
+public:
+    explicit StreamMessages(std::ostream& err) : m_err(err), m_previous(InstallPlatform(this)) {}
+    ~StreamMessages() override { InstallPlatform(m_previous); }
+    StreamMessages(const StreamMessages&) = delete;
+    StreamMessages& operator=(const StreamMessages&) = delete;
+
+    void ShowMessage(MessageKind, const std::string& text) override
+    {
+        for (char c : text)
+            m_err << (c == '\r' ? '\n' : c);
+        m_err << '\n';
+    }
+    bool AskYesNo(const std::string&) override { return false; }
+    void Beep() override {}
+    void SetBusyCursor(bool) override {}
+
+private:
+    std::ostream& m_err;
+    Platform* m_previous;
+};
+
+class DecimalSeparatorScope {
+public:
+    explicit DecimalSeparatorScope(char separator) : m_previous(DecimalSeparator())
+    {
+        SetDecimalSeparator(separator);
+    }
+    ~DecimalSeparatorScope() { SetDecimalSeparator(m_previous); }
+    DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+    DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+
+private:
+    char m_previous;
+};
+
+// A worksheet made of the arguments. It keeps no data file: saving does
+// nothing, so the tool never touches the desktop program's Kelvane.txt.
+class ArgumentWorksheet final : public AnalysisWorksheet {
+public:
+    ArgumentWorksheet(const std::array<std::string, N>& texts, const ReportOptions& options)
+        : m_texts(texts), m_options(options)
+    {
+    }
+    std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
+    std::string FieldCaption(int k) const override
+    {
+        return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
+    }
+    void FocusField(int) override {}
+    ReportOptions Options() const override { return m_options; }
+    void SaveCurrentData() override {}
+
+private:
+    std::array<std::string, N> m_texts;
+    ReportOptions m_options;
+};
+
+// A results view that only holds its lines.
+class LineListResults final : public AnalysisResults {
+public:
+    bool HoldsAnyLine() const override { return !lines.empty(); }
+    void AppendLines(const ReportLines& added) override { lines.insert(lines.end(), added.begin(), added.end()); }
+    void ShowResultsWindow() override {}
+    void HideWorksheet() override {}
+    void SetResultsCaption(const std::string&) override {}
+
+    ReportLines lines;
+};
+
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// UTF-8 characters: every byte that does not continue a sequence.
+int CharacterCount(const std::string& text)
+{
+    int count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// A whole number from `low` to `high` written with digits only.
+bool ParseBoundedInteger(const std::string& text, int low, int high, int& value)
+{
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(text);
+    return value >= low && value <= high;
+}
+
+std::string ReadWholeFile(const std::string& path, bool& ok)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ok = file.is_open() && !file.bad();
+    return content;
+}
+
+// The first score text longer than the worksheet's fields take gets the
+// fields' length message; the worksheet would never have held it.
+bool ScoresFitTheFields(const std::array<std::string, N>& scores)
+{
+    for (const std::string& text : scores) {
+        if (LimitScoreLength(text) != text) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool NotesFromFileText(const std::string& content, std::vector<std::string>& lines, std::string& message)
+{
+    std::string text = content;
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0)
+        text.resize(text.size() - 2);
+    else if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+
+    lines.clear();
+    if (text.empty()) return true;
+    std::vector<std::string> parts = SplitAt(text, '\n');
+    int length = 2 * static_cast<int>(parts.size() - 1);
+    for (std::string& part : parts) {
+        if (!part.empty() && part.back() == '\r') part.pop_back();
+        length += CharacterCount(part);
+    }
+    if (length > kNotesBoxLimit) {
+        message = "The notes hold " + std::to_string(length) +
+                  " characters (a line break counting two); the notes box takes at most " +
+                  std::to_string(kNotesBoxLimit) + ".";
+        return false;
+    }
+    // As in the box, a line break at the very end starts no further line.
+    if (parts.back().empty()) parts.pop_back();
+    lines = std::move(parts);
+    return true;
+}
+
+ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
+{
+    ReportCommand command;
+    bool haveScores = false;
+    std::vector<std::string> seen;
+    for (std::size_t a = 0; a < arguments.size(); ++a) {
+        const std::string& option = arguments[a];
+        if (option == "--help") return HelpRequest{};
+        for (const std::string& earlier : seen)
+            if (earlier == option) return UsageError{option + " is given more than once"};
+        seen.push_back(option);
+
+        if (option == "--bonferroni") {
+            command.options.Bonferroni = 1;
+            continue;
+        }
+        if (option == "--decimal-comma") {
+            command.decimalComma = true;
+            continue;
+        }
+        if (option != "--scores" && option != "--differences" && option != "--criterion" && option != "--notes" &&
+            option != "--repeat")
+            return UsageError{"unknown argument " + option};
+        if (a + 1 == arguments.size()) return UsageError{option + " needs a value"};
+        const std::string& value = arguments[++a];
+
+        if (option == "--scores") {
+            const std::vector<std::string> texts = SplitAt(value, ',');
+            if (texts.size() != N)
+                return UsageError{"--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not " +
+                                  std::to_string(texts.size())};
+            std::copy(texts.begin(), texts.end(), command.scores.begin());
+            haveScores = true;
+        } else if (option == "--differences") {
+            if (value == "pairwise")
+                command.options.Pairs_vs_Deviations = 0;
+            else if (value == "deviations")
+                command.options.Pairs_vs_Deviations = 1;
+            else
+                return UsageError{"--differences takes pairwise or deviations, not " + value};
+        } else if (option == "--criterion") {
+            if (!ParseBoundedInteger(value, 0, kCriterionCount - 1, command.options.RadioGroup1))
+                return UsageError{"--criterion takes a whole number from 0 to 6, not " + value};
+        } else if (option == "--notes") {
+            if (value.empty()) return UsageError{"--notes needs a file name"};
+            command.notesFile = value;
+        } else if (!ParseBoundedInteger(value, 1, kMaxRepeat, command.repeat)) {
+            return UsageError{"--repeat takes a whole number from 1 to " + std::to_string(kMaxRepeat) + ", not " +
+                              value};
+        }
+    }
+    if (!haveScores) return UsageError{"--scores is required"};
+    return command;
+}
+
+std::string ReportUsageText()
+{
+    return R"(Usage: kelvane-report --scores IM,VC,La,At,DM,TS [options]
+
+Presses Kelvane's Compute for the six RBANS Index scores given and prints the
+report that the results window then holds, one report line per line.
+
+  --scores IM,VC,La,At,DM,TS
+        The six score fields in Index order: Immediate Memory,
+        Visuospatial/Constructional, Language, Attention, Delayed Memory,
+        Total Scale. Leave a text empty for an Index without a score
+        (--scores 85,,92,104,96,). Each text is read as the worksheet reads
+        a typed score: at most 6 characters, digits with one optional '.'
+        and an optional leading '-'.
+  --differences pairwise|deviations
+        Base the analysis of differences on PAIRWISE comparisons or on
+        DEVIATIONS from the case's mean Index score (default: deviations).
+  --bonferroni
+        Apply the sequential Bonferroni correction (default: not applied).
+  --criterion 0-6
+        Criterion for an abnormally low score or large difference, as a
+        percentage of the normative population: 0 25%, 1 15.87%, 2 15%,
+        3 10%, 4 5% (default), 5 2%, 6 1%.
+  --notes FILE
+        The user's notes: the file's lines as the notes box would hold them.
+        One final line end is not part of the notes; the rest must fit the
+        box's 250 characters, a line break counting two.
+  --repeat N
+        Press Compute N times (1 to 1000, default 1). The reports accumulate
+        as in the results window, each after a separator, and the Monte
+        Carlo base rates continue the random stream.
+  --decimal-comma
+        Print numbers with a decimal comma, as the desktop program does under
+        regional settings that use one (default: a decimal point).
+  --help
+        Show this text.
+
+Every call starts as a freshly started program: the random stream begins at
+its start state. The tool reads and writes no data file.
+
+Exit status: 0 when the report is printed; 2 for bad arguments, a score that
+the worksheet refuses or fewer than two of the first five Indexes (the
+worksheet's message goes to standard error); 1 for an error while computing.
+)";
+}
+
+int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostream& err)
+{
+    StreamMessages messages(err);
+    DecimalSeparatorScope separator(command.decimalComma ? ',' : '.');
+
+    ReportOptions options = command.options;
+    if (!command.notesFile.empty()) {
+        bool readable = false;
+        const std::string content = ReadWholeFile(command.notesFile, readable);
+        if (!readable) {
+            err << "Cannot read the notes file " << command.notesFile << '\n';
+            return kReportStatusBadInput;
+        }
+        std::string message;
+        if (!NotesFromFileText(content, options.notesLines, message)) {
+            err << command.notesFile << ": " << message << '\n';
+            return kReportStatusBadInput;
+        }
+    }
+    if (!ScoresFitTheFields(command.scores)) return kReportStatusBadInput;
+
+    SetUniformState(kUniformStartState);
+    ArgumentWorksheet worksheet(command.scores, options);
+    LineListResults results;
+    try {
+        for (int r = 0; r < command.repeat; ++r)
+            if (RunAnalysis(worksheet, results).outcome != RunOutcome::Completed) return kReportStatusBadInput;
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+        return kReportStatusError;
+    }
+    for (const std::string& line : results.lines)
+        out << line << '\n';
+    return kReportStatusOk;
+}
+
+int RunKelvaneReport(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err)
+{
+    const ParsedArguments parsed = ParseReportArguments(arguments);
+    if (std::holds_alternative<HelpRequest>(parsed)) {
+        out << ReportUsageText();
+        return kReportStatusOk;
+    }
+    if (const UsageError* usage = std::get_if<UsageError>(&parsed)) {
+        err << "kelvane-report: " << usage->message << "\n\n" << ReportUsageText();
+        return kReportStatusBadInput;
+    }
+    return RunReportCommand(std::get<ReportCommand>(parsed), out, err);
+}
+
+}  // namespace kelvane

@@ -1,0 +1,58 @@
+// The kelvane-report command: runs Compute on scores and options given as
+// arguments, exactly as the worksheet's Compute button does, and prints the
+// report that the results view then holds. Kept apart from main() so that
+// tests can run it in-process.
+#pragma once
+
+#include "ReportOptions.h"
+#include "WorksheetCaptions.h"
+
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kelvane {
+
+inline constexpr int kReportStatusOk = 0;
+inline constexpr int kReportStatusError = 1;      // an error raised while computing
+inline constexpr int kReportStatusBadInput = 2;   // bad scores, too few Indexes, bad arguments
+
+struct ReportCommand {
+    std::array<std::string, N> scores;  // field texts in Index order; empty: not available
+    ReportOptions options;              // notes are read from notesFile when it is given
+    std::string notesFile;
+    int repeat = 1;
+    bool decimalComma = false;
+};
+
+struct HelpRequest {};
+
+// A usage error: what is wrong with the arguments.
+struct UsageError {
+    std::string message;
+};
+
+using ParsedArguments = std::variant<ReportCommand, HelpRequest, UsageError>;
+
+// Arguments without the program name.
+ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments);
+
+// The notes box's lines for a notes file's content: the content without one
+// final line end is what the box would hold; its line ends (LF or CR LF)
+// separate its lines. Returns false with a message when the text would not
+// fit the box's 250 characters, a line break counting two.
+bool NotesFromFileText(const std::string& content, std::vector<std::string>& lines, std::string& message);
+
+std::string ReportUsageText();
+
+// Runs the command: `out` receives the report lines, one per line; `err` the
+// messages the worksheet would show, their lines separated by '\n'. Returns
+// the exit status.
+int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostream& err);
+
+// Parses and runs; the whole program apart from main().
+int RunKelvaneReport(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace kelvane
