@@ -1,0 +1,159 @@
+#include "monte_carlo.h"
+
+#include "Distributions.h"
+#include "NumberFormat.h"
+#include "RecordingPlatform.h"
+#include "normative_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kelvane {
+namespace {
+
+using testing::Flags;
+using testing::NormCorrelations;
+using testing::RecordingPlatform;
+
+const tBoolean_vector kAllFive = Flags({ true, true, true, true, true });
+constexpr extended kLow5 = -1.644854L; // 5% criterion
+constexpr extended kLarge5 = 1.959964L;
+constexpr long kFewCases = 20000;
+
+struct BaseRates {
+    extended low = -1;
+    extended dev = -1;
+    extended pair = -1;
+};
+
+BaseRates Simulate(const tMatrix& r, const tBoolean_vector& required, int kLow, int kDev, int kPair,
+    long cases = kMonteCarloCases)
+{
+    BaseRates rates;
+    get_MC_estimate_percent_abnorm_SUBSET_E(
+        r, 5, required, kLow, kDev, kPair, kLarge5, kLow5, rates.low, rates.dev, rates.pair, cases);
+    return rates;
+}
+
+TEST(MonteCarlo, FirstCallAfterStartAndTheContinuedStream)
+{
+    RecordingPlatform platform;
+    SetUniformState(kUniformStartState);
+    const BaseRates first = Simulate(NormCorrelations(), kAllFive, 1, 1, 1);
+    EXPECT_EQ(Format("%3.2f", { first.low }, '.'), "17.96");
+
+    const BaseRates second = Simulate(NormCorrelations(), kAllFive, 1, 1, 1);
+    EXPECT_NE(second.low, first.low);
+    EXPECT_NEAR(second.low, first.low, 0.2L);
+    EXPECT_NEAR(second.dev, first.dev, 0.2L);
+    EXPECT_NEAR(second.pair, first.pair, 0.2L);
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST(MonteCarlo, SameStateGivesTheSameRates)
+{
+    SetUniformState(kUniformStartState);
+    const BaseRates first = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewCases);
+    const UniformState after = GetUniformState();
+    const BaseRates second = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewCases);
+    SetUniformState(after);
+    const BaseRates again = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewCases);
+    EXPECT_EQ(again.low, second.low);
+    EXPECT_EQ(again.dev, second.dev);
+    EXPECT_EQ(again.pair, second.pair);
+    EXPECT_NE(first.low, second.low);
+}
+
+TEST(MonteCarlo, CaseCountOfZeroGivesExactly100)
+{
+    const BaseRates rates = Simulate(NormCorrelations(), kAllFive, 0, 0, 0, kFewCases);
+    EXPECT_EQ(rates.low, 100.0L);
+    EXPECT_EQ(rates.dev, 100.0L);
+    EXPECT_EQ(rates.pair, 100.0L);
+}
+
+TEST(MonteCarlo, TwoIndexesHaveZeroOrTwoAbnormalDeviations)
+{
+    // Both deviations are abnormal exactly when the one difference is, so at
+    // least one, at least two and the pair base rates all coincide.
+    const tBoolean_vector two = Flags({ false, true, false, false, true });
+    const UniformState start = GetUniformState();
+    const BaseRates one = Simulate(NormCorrelations(), two, 1, 1, 1, kFewCases);
+    SetUniformState(start);
+    const BaseRates both = Simulate(NormCorrelations(), two, 1, 2, 1, kFewCases);
+    EXPECT_EQ(one.dev, both.dev);
+    EXPECT_EQ(one.dev, one.pair);
+    EXPECT_GT(one.pair, 0.0L);
+}
+
+TEST(MonteCarlo, MissingIndexesTakeNoPart)
+{
+    // Indexes 1, 3 and 5 of the five simulate exactly what the three alone do,
+    // and draw three deviates per case, not five.
+    const tMatrix full = NormCorrelations();
+    tMatrix three;
+    const int kept[] = { 1, 3, 5 };
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            three(i, j) = full(kept[i - 1], kept[j - 1]);
+    const tBoolean_vector firstThree = Flags({ true, true, true, false, false });
+
+    SetUniformState(kUniformStartState);
+    const BaseRates fromFive = Simulate(full, Flags({ true, false, true, false, true }), 1, 1, 1, kFewCases);
+    const UniformState afterFive = GetUniformState();
+    SetUniformState(kUniformStartState);
+    const BaseRates fromThree = Simulate(three, firstThree, 1, 1, 1, kFewCases);
+    EXPECT_EQ(fromFive.low, fromThree.low);
+    EXPECT_EQ(fromFive.dev, fromThree.dev);
+    EXPECT_EQ(fromFive.pair, fromThree.pair);
+
+    SetUniformState(kUniformStartState);
+    tNormal_distribution normal(0, 1);
+    for (long i = 0; i < 3 * kFewCases; ++i)
+        normal.RandomValue();
+    EXPECT_EQ(afterFive, GetUniformState());
+}
+
+TEST(TallySimulatedCase, StrictComparisonsAndAtLeastTheCaseCount)
+{
+    // Two Indexes with unit SDs of deviations; a difference SD chosen per row.
+    struct Case {
+        const char* what;
+        extended y1, y2;
+        extended sd_diff;
+        int kLow, kDev, kPair;
+        long long low, dev, pair; // tallies after this one profile
+    };
+    const Case cases[] = {
+        { "score at the low cut-off", -1.5L, 0.5L, 100, 1, 3, 3, 0, 0, 0 },
+        { "score just below it", std::nextafter(-1.5L, -2.0L), 0.5L, 100, 1, 3, 3, 1, 0, 0 },
+        { "deviations at the large cut-off", 1.5L, -1.5L, 100, 3, 2, 3, 0, 0, 0 },
+        { "deviations beyond it", 1.75L, -1.75L, 100, 3, 2, 3, 0, 1, 0 },
+        { "difference at the large cut-off", 1.5L, -1.5L, 2, 3, 3, 1, 0, 0, 0 },
+        { "difference beyond it, either sign", -1.5L, 1.5L, 1.99L, 3, 3, 1, 0, 0, 1 },
+        { "case counts of zero", 0, 0, 1, 0, 0, 0, 1, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SimulatedCaseCriteria criteria;
+        criteria.m = 2;
+        criteria.sd_dev[1] = criteria.sd_dev[2] = 1;
+        criteria.sd_diff(1, 2) = c.sd_diff;
+        criteria.low_cutoff = -1.5L;
+        criteria.large_cutoff = 1.5L;
+        criteria.kLow = c.kLow;
+        criteria.kDev = c.kDev;
+        criteria.kPair = c.kPair;
+        tVector y;
+        y[1] = c.y1;
+        y[2] = c.y2;
+        BaseRateTally tally;
+        tally_simulated_case(criteria, y, tally);
+        EXPECT_EQ(tally.low, c.low) << c.what;
+        EXPECT_EQ(tally.dev, c.dev) << c.what;
+        EXPECT_EQ(tally.pair, c.pair) << c.what;
+    }
+}
+
+} // namespace
+} // namespace kelvane

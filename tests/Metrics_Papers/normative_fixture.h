@@ -1,0 +1,72 @@
+// The published RBANS norms as the statistics tests use them: SD 15 and the
+// reliabilities and intercorrelations of the six Indexes (Total Scale last),
+// the correlations formed as covariance / 225 exactly as the model forms them.
+#pragma once
+
+#include "MatrixTypes.h"
+
+#include <initializer_list>
+
+namespace kelvane::testing {
+
+inline tVector Fill(int n, extended value)
+{
+    tVector v;
+    for (int i = 1; i <= n; ++i)
+        v[i] = value;
+    return v;
+}
+
+inline tVector Vec(std::initializer_list<extended> values)
+{
+    tVector v;
+    int i = 0;
+    for (extended value : values)
+        v[++i] = value;
+    return v;
+}
+
+inline tBoolean_vector Flags(std::initializer_list<bool> values)
+{
+    tBoolean_vector v;
+    int i = 0;
+    for (bool value : values)
+        v[++i] = value;
+    return v;
+}
+
+inline tVector NormSds()
+{
+    return Fill(6, 15);
+}
+
+inline tVector NormReliabilities()
+{
+    return Vec({ 1 - 0.12L, 1 - 0.2L, 1 - 0.15L, 1 - 0.18L, 1 - 0.17L, 1 - 0.06L });
+}
+
+inline tMatrix NormCorrelations()
+{
+    static constexpr extended covariances[6][6] = {
+        { 225, 63, 103.5, 90, 141.75, 173.25 },
+        { 63, 225, 72, 72, 78.75, 141.75 },
+        { 103.5, 72, 225, 90, 92.25, 159.75 },
+        { 90, 72, 90, 225, 81, 153 },
+        { 141.75, 78.75, 92.25, 81, 225, 173.25 },
+        { 173.25, 141.75, 159.75, 153, 173.25, 225 },
+    };
+    tMatrix r;
+    for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+            r(i, j) = covariances[i - 1][j - 1] / 225;
+    return r;
+}
+
+// SEMs of the six Indexes: 15 * sqrt(1 - reliability).
+inline tVector NormSems()
+{
+    return Vec({ 5.196152422706632L, 6.708203932499369L, 5.809475019311125L, 6.363961030678928L,
+        6.18465843842649L, 3.674234614174767L });
+}
+
+} // namespace kelvane::testing
