@@ -1,0 +1,61 @@
+#include "ComputationStage.h"
+
+#include "NormativeModel.h"
+#include "abnormality.h"
+#include "bonferroni.h"
+#include "mahalanobis.h"
+#include "monte_carlo.h"
+#include "reliability.h"
+#include "score_limits.h"
+
+#include <cassert>
+
+namespace kelvane {
+
+void RunComputations(AnalysisRun& run, int criterion)
+{
+    assert(criterion >= 0 && criterion < kCriterionCount);
+
+    NormativeModel model;
+    BuildNormativeModel(model);
+
+    tVector SEMs_vec;
+    sem_vector(N, model.SDs_vec, model.rels_vec, SEMs_vec);
+    tVector SEM_Diffs_Mean;
+    sem_of_deviations(SEMs_vec, K, run.required, SEM_Diffs_Mean);
+    tVector SD_DevMean;
+    sd_of_deviations(K, model.SDs_vec, run.required, model.Corr_mat, SD_DevMean);
+    tMatrix SD_diff_Pairwise;
+    sd_of_pairwise_differences(K, model.SDs_vec, run.required, model.Corr_mat, SD_diff_Pairwise);
+
+    rescale_scores(run.Scores_vec, model.Means_vec, model.SDs_vec, N, run.required, 0.0L, 1.0L, run.z_vec);
+    score_confidence_limits(
+        N, run.Scores_vec, SEMs_vec, run.required, 95.0L, true, run.Lower_vec, run.Upper_vec);
+    percentile_ranks(run.Scores_vec, model.Means_vec, model.SDs_vec, N, run.required, run.PR_vec);
+
+    run.low_cutoff = model.CriterionTable[criterion].low_cutoff;
+    run.large_cutoff = model.CriterionTable[criterion].large_cutoff;
+
+    deviation_reliability(K, run.Scores_vec, run.required, SEM_Diffs_Mean, run.CaseMean, run.Dev_vec,
+        run.DevP1_vec, run.DevP2_vec, run.DevLower_vec, run.DevUpper_vec);
+    deviation_abnormality(run.Dev_vec, run.required, SD_DevMean, K, run.DevAbn1_vec, run.DevAbn2_vec);
+    pairwise_reliability(
+        K, run.Scores_vec, SEMs_vec, run.required, 95.0L, true, run.PairRel_mat, run.PairLimits_mat);
+    pairwise_abnormality(K, run.Scores_vec, model.SDs_vec, run.required, model.Corr_mat, run.PairAbn_mat);
+    count_abnormal(run.z_vec, run.Dev_vec, SD_DevMean, run.PairAbn_mat, SD_diff_Pairwise, run.required, K,
+        run.low_cutoff, run.large_cutoff, run.kLow, run.kDev, run.kPair);
+
+    sequential_bonferroni_matrix(K, run.PairRel_mat, run.required, 0.05L, run.PairSig1_mat);
+    // The two-tailed test compares the one-tailed probabilities with half the level.
+    sequential_bonferroni_matrix(K, run.PairRel_mat, run.required, 0.025L, run.PairSig2_mat);
+    sequential_bonferroni_vector(K, run.required, run.DevP1_vec, 0.05L, run.DevSig1_vec);
+    sequential_bonferroni_vector(K, run.required, run.DevP2_vec, 0.05L, run.DevSig2_vec);
+
+    mahalanobis_test(K, run.Scores_vec, model.Means_vec, model.SDs_vec, run.required, model.Corr_mat,
+        run.MahalD2, run.MahalP, run.MahalDF);
+
+    get_MC_estimate_percent_abnorm_SUBSET_E(model.Corr_mat, K, run.required, run.kLow, run.kDev, run.kPair,
+        run.large_cutoff, run.low_cutoff, run.pctLow, run.pctDev, run.pctPair);
+}
+
+} // namespace kelvane
