@@ -6,6 +6,7 @@
 #include "ScoreEntry.h"
 #include "distrib.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -167,12 +168,14 @@ bool NotesFromFileText(const std::string& content, std::vector<std::string>& lin
 
 ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
 {
+    // --help answers whatever else the arguments hold.
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) return HelpRequest{};
+
     ReportCommand command;
     bool haveScores = false;
     std::vector<std::string> seen;
     for (std::size_t a = 0; a < arguments.size(); ++a) {
         const std::string& option = arguments[a];
-        if (option == "--help") return HelpRequest{};
         for (const std::string& earlier : seen)
             if (earlier == option) return UsageError{option + " is given more than once"};
         seen.push_back(option);

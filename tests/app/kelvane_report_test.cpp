@@ -1,0 +1,230 @@
+// kelvane-report run in-process: its report is the frame's report for the
+// same inputs, its refusals are the worksheet's messages with status 2, and
+// malformed arguments get the usage text with status 2.
+#include "kelvane_report_cli.h"
+
+#include "../analysis/report_golden.h"
+#include "AnalysisRunFrame.h"
+#include "distrib.h"
+
+#include <sstream>
+
+namespace kelvane {
+namespace {
+
+using testing::ReadExpectedLines;
+using testing::SameLines;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunTool(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunKelvaneReport(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+ReportLines SplitLines(const std::string& text)
+{
+    ReportLines lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+std::string DataFile(const std::string& name) { return std::string(KELVANE_TEST_DATA_DIR) + "/" + name; }
+
+// The worksheet and results window as the desktop program would drive the
+// frame, for comparison with the tool.
+class Worksheet final : public AnalysisWorksheet {
+public:
+    Worksheet(std::array<std::string, N> texts, ReportOptions options)
+        : m_texts(std::move(texts)), m_options(std::move(options))
+    {
+    }
+    std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
+    std::string FieldCaption(int k) const override { return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1)); }
+    void FocusField(int) override {}
+    ReportOptions Options() const override { return m_options; }
+    void SaveCurrentData() override {}
+
+private:
+    std::array<std::string, N> m_texts;
+    ReportOptions m_options;
+};
+
+class Results final : public AnalysisResults {
+public:
+    bool HoldsAnyLine() const override { return !lines.empty(); }
+    void AppendLines(const ReportLines& added) override { lines.insert(lines.end(), added.begin(), added.end()); }
+    void ShowResultsWindow() override {}
+    void HideWorksheet() override {}
+    void SetResultsCaption(const std::string&) override {}
+    ReportLines lines;
+};
+
+TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
+{
+    const Outcome tool = RunTool({"--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion",
+                              "6", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    EXPECT_EQ(tool.err, "");
+    EXPECT_EQ(DecimalSeparator(), '.');  // the comma was for that run only
+
+    ReportOptions options;
+    options.Pairs_vs_Deviations = 0;
+    options.Bonferroni = 1;
+    options.RadioGroup1 = 6;
+    options.notesLines = {"one", "two", "three"};
+    Worksheet worksheet({"60", "", "", "", "90", "75"}, options);
+    Results results;
+    SetUniformState(kUniformStartState);
+    testing::DecimalSeparatorScope comma(',');
+    ASSERT_EQ(RunAnalysis(worksheet, results).outcome, RunOutcome::Completed);
+
+    EXPECT_TRUE(SameLines(SplitLines(tool.out), results.lines));
+    EXPECT_EQ(tool.out.back(), '\n');
+}
+
+// The expected file holds two reports of one abnormally low score at 5%:
+// 17.96% and then 17.98% from the continued random stream, after the
+// separator.
+TEST(KelvaneReport, RepeatAccumulatesReportsWithTheSeparatorAndAContinuedStream)
+{
+    const Outcome tool = RunTool({"--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2"});
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    EXPECT_TRUE(SameLines(SplitLines(tool.out), ReadExpectedLines("e2e_pairwise_twice.txt")));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string err;
+};
+
+const RefusalCase kRefusals[] = {
+    {"FirstBadFieldOnly",
+     {"--scores", "85,9-5,92,abc,96,94"},
+     "INPUT ERROR\n(  Visuospatial/Constructional Index score:  9-5  )\n\nEnter numeric data only.\n"},
+    {"OutOfRange",
+     {"--scores", "39.99,,,,,"},
+     "INPUT ERROR\n(  Immediate Memory Index score:  39.990  )\nThe valid range for RBANS Immediate Memory Index "
+     "scores is 40 to 152 \n"},
+    {"TooFewIndexes",
+     {"--scores", ",,92,,,94"},
+     "Analysis cannot proceed as scores must be available for at least two Indexes (excluding the Total Scale "
+     "Index)\n"},
+    {"LongerThanAField", {"--scores", "85,100.255,92,104,96,94"}, "Maximum length of input is 6 characters.\n"},
+    {"NotesFileMissing",
+     {"--scores", "85,100,92,104,96,94", "--notes", "/nonexistent/notes.txt"},
+     "Cannot read the notes file /nonexistent/notes.txt\n"},
+    {"NotesLongerThanTheBox",
+     {"--scores", "85,100,92,104,96,94", "--notes", DataFile("notes_too_long.txt")},
+     DataFile("notes_too_long.txt") +
+         ": The notes hold 251 characters (a line break counting two); the notes box takes at most 250.\n"},
+};
+
+class KelvaneReportRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
+{
+    const Outcome tool = RunTool(GetParam().arguments);
+    EXPECT_EQ(tool.status, 2);
+    EXPECT_EQ(tool.err, GetParam().err);
+    EXPECT_EQ(tool.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+struct UsageCase {
+    std::vector<std::string> arguments;
+    std::string problem;
+};
+
+TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
+{
+    const UsageCase cases[] = {
+        {{}, "--scores is required"},
+        {{"--scores", "85,100,92,104,96"},
+         "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 5"},
+        {{"--scores", "85,100,92,104,96,94,"},
+         "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 7"},
+        {{"--scores"}, "--scores needs a value"},
+        {{"--scores", "85,100,92,104,96,94", "--criterion", "7"}, "--criterion takes a whole number from 0 to 6, not 7"},
+        {{"--scores", "85,100,92,104,96,94", "--criterion", "-1"},
+         "--criterion takes a whole number from 0 to 6, not -1"},
+        {{"--scores", "85,100,92,104,96,94", "--differences", "both"},
+         "--differences takes pairwise or deviations, not both"},
+        {{"--scores", "85,100,92,104,96,94", "--repeat", "0"}, "--repeat takes a whole number from 1 to 1000, not 0"},
+        {{"--scores", "85,100,92,104,96,94", "--notes", ""}, "--notes needs a file name"},
+        {{"--scores", "85,100,92,104,96,94", "--bonferroni", "--bonferroni"}, "--bonferroni is given more than once"},
+        {{"--scores", "85,100,92,104,96,94", "--verbose"}, "unknown argument --verbose"},
+        {{"85,100,92,104,96,94"}, "unknown argument 85,100,92,104,96,94"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const Outcome tool = RunTool(c.arguments);
+        EXPECT_EQ(tool.status, 2);
+        EXPECT_EQ(tool.err, "kelvane-report: " + c.problem + "\n\n" + ReportUsageText());
+        EXPECT_EQ(tool.out, "");
+    }
+}
+
+TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
+{
+    const Outcome tool = RunTool({"--scores", "85", "--help"});
+    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.out, ReportUsageText());
+    EXPECT_EQ(tool.err, "");
+    EXPECT_NE(tool.out.find("--decimal-comma"), std::string::npos);
+}
+
+// The notes box takes 250 characters, a line break counting two; one final
+// line end of the file is not part of the notes.
+TEST(KelvaneReportNotes, FileTextBecomesTheNotesBoxLines)
+{
+    struct Case {
+        std::string content;
+        bool fits;
+        std::vector<std::string> lines;
+    };
+    const std::string a248(248, 'a');
+    const Case cases[] = {
+        {"", true, {}},
+        {"\n", true, {}},
+        {"one\ntwo\nthree\n", true, {"one", "two", "three"}},
+        {"one\r\ntwo\r\n", true, {"one", "two"}},
+        {"one\n\n", true, {"one"}},
+        {"one\n\nthree", true, {"one", "", "three"}},
+        {std::string(250, 'a') + "\n", true, {std::string(250, 'a')}},
+        {std::string(251, 'a'), false, {}},
+        {a248 + "\nb", false, {}},  // 248 + 2 + 1
+        {std::string(247, 'a') + "\nb", true, {std::string(247, 'a'), "b"}},
+        {std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a'), true,
+         {std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a')}},  // 250 characters in 251 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.size());
+        std::vector<std::string> lines{"left over"};
+        std::string message;
+        EXPECT_EQ(NotesFromFileText(c.content, lines, message), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(lines, c.lines);
+        }
+    }
+    std::vector<std::string> lines;
+    std::string message;
+    NotesFromFileText(a248 + "\nb", lines, message);
+    EXPECT_EQ(message, "The notes hold 251 characters (a line break counting two); the notes box takes at most 250.");
+}
+
+}  // namespace
+}  // namespace kelvane
