@@ -15,13 +15,17 @@
 namespace kelvane {
 namespace {
 
-constexpr int kNotesBoxLimit = 250;  // the worksheet's notes box, a line break counting two
+constexpr int kNotesBoxLimit = 250; // the worksheet's notes box, a line break counting two
 constexpr int kMaxRepeat = 1000;
 
 // Shows the worksheet's messages on a stream, one message line per line.
 class StreamMessages final : public Platform {
 public:
-    explicit StreamMessages(std::ostream& err) : m_err(err), m_previous(InstallPlatform(this)) {}
+    explicit StreamMessages(std::ostream& err)
+        : m_err(err)
+        , m_previous(InstallPlatform(this))
+    {
+    }
     ~StreamMessages() override { InstallPlatform(m_previous); }
     StreamMessages(const StreamMessages&) = delete;
     StreamMessages& operator=(const StreamMessages&) = delete;
@@ -33,8 +37,8 @@ public:
         m_err << '\n';
     }
     bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override {}
-    void SetBusyCursor(bool) override {}
+    void Beep() override { }
+    void SetBusyCursor(bool) override { }
 
 private:
     std::ostream& m_err;
@@ -43,7 +47,8 @@ private:
 
 class DecimalSeparatorScope {
 public:
-    explicit DecimalSeparatorScope(char separator) : m_previous(DecimalSeparator())
+    explicit DecimalSeparatorScope(char separator)
+        : m_previous(DecimalSeparator())
     {
         SetDecimalSeparator(separator);
     }
@@ -60,7 +65,8 @@ private:
 class ArgumentWorksheet final : public AnalysisWorksheet {
 public:
     ArgumentWorksheet(const std::array<std::string, N>& texts, const ReportOptions& options)
-        : m_texts(texts), m_options(options)
+        : m_texts(texts)
+        , m_options(options)
     {
     }
     std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
@@ -68,9 +74,9 @@ public:
     {
         return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
     }
-    void FocusField(int) override {}
+    void FocusField(int) override { }
     ReportOptions Options() const override { return m_options; }
-    void SaveCurrentData() override {}
+    void SaveCurrentData() override { }
 
 private:
     std::array<std::string, N> m_texts;
@@ -81,10 +87,13 @@ private:
 class LineListResults final : public AnalysisResults {
 public:
     bool HoldsAnyLine() const override { return !lines.empty(); }
-    void AppendLines(const ReportLines& added) override { lines.insert(lines.end(), added.begin(), added.end()); }
-    void ShowResultsWindow() override {}
-    void HideWorksheet() override {}
-    void SetResultsCaption(const std::string&) override {}
+    void AppendLines(const ReportLines& added) override
+    {
+        lines.insert(lines.end(), added.begin(), added.end());
+    }
+    void ShowResultsWindow() override { }
+    void HideWorksheet() override { }
+    void SetResultsCaption(const std::string&) override { }
 
     ReportLines lines;
 };
@@ -96,7 +105,8 @@ std::vector<std::string> SplitAt(const std::string& text, char separator)
     for (;;) {
         const std::string::size_type end = text.find(separator, start);
         parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
+        if (end == std::string::npos)
+            return parts;
         start = end + 1;
     }
 }
@@ -106,14 +116,16 @@ int CharacterCount(const std::string& text)
 {
     int count = 0;
     for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
+        if ((c & 0xC0) != 0x80)
+            ++count;
     return count;
 }
 
 // A whole number from `low` to `high` written with digits only.
 bool ParseBoundedInteger(const std::string& text, int low, int high, int& value)
 {
-    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     value = std::stoi(text);
     return value >= low && value <= high;
 }
@@ -121,7 +133,7 @@ bool ParseBoundedInteger(const std::string& text, int low, int high, int& value)
 std::string ReadWholeFile(const std::string& path, bool& ok)
 {
     std::ifstream file(path, std::ios::binary);
-    std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string content { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
     ok = file.is_open() && !file.bad();
     return content;
 }
@@ -131,12 +143,13 @@ std::string ReadWholeFile(const std::string& path, bool& ok)
 bool ScoresFitTheFields(const std::array<std::string, N>& scores)
 {
     for (const std::string& text : scores) {
-        if (LimitScoreLength(text) != text) return false;
+        if (LimitScoreLength(text) != text)
+            return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool NotesFromFileText(const std::string& content, std::vector<std::string>& lines, std::string& message)
 {
@@ -147,21 +160,24 @@ bool NotesFromFileText(const std::string& content, std::vector<std::string>& lin
         text.pop_back();
 
     lines.clear();
-    if (text.empty()) return true;
+    if (text.empty())
+        return true;
     std::vector<std::string> parts = SplitAt(text, '\n');
     int length = 2 * static_cast<int>(parts.size() - 1);
     for (std::string& part : parts) {
-        if (!part.empty() && part.back() == '\r') part.pop_back();
+        if (!part.empty() && part.back() == '\r')
+            part.pop_back();
         length += CharacterCount(part);
     }
     if (length > kNotesBoxLimit) {
-        message = "The notes hold " + std::to_string(length) +
-                  " characters (a line break counting two); the notes box takes at most " +
-                  std::to_string(kNotesBoxLimit) + ".";
+        message = "The notes hold " + std::to_string(length)
+            + " characters (a line break counting two); the notes box takes at most "
+            + std::to_string(kNotesBoxLimit) + ".";
         return false;
     }
     // As in the box, a line break at the very end starts no further line.
-    if (parts.back().empty()) parts.pop_back();
+    if (parts.back().empty())
+        parts.pop_back();
     lines = std::move(parts);
     return true;
 }
@@ -169,7 +185,8 @@ bool NotesFromFileText(const std::string& content, std::vector<std::string>& lin
 ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
 {
     // --help answers whatever else the arguments hold.
-    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) return HelpRequest{};
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end())
+        return HelpRequest {};
 
     ReportCommand command;
     bool haveScores = false;
@@ -177,7 +194,8 @@ ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
     for (std::size_t a = 0; a < arguments.size(); ++a) {
         const std::string& option = arguments[a];
         for (const std::string& earlier : seen)
-            if (earlier == option) return UsageError{option + " is given more than once"};
+            if (earlier == option)
+                return UsageError { option + " is given more than once" };
         seen.push_back(option);
 
         if (option == "--bonferroni") {
@@ -188,17 +206,20 @@ ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
             command.decimalComma = true;
             continue;
         }
-        if (option != "--scores" && option != "--differences" && option != "--criterion" && option != "--notes" &&
-            option != "--repeat")
-            return UsageError{"unknown argument " + option};
-        if (a + 1 == arguments.size()) return UsageError{option + " needs a value"};
+        if (option != "--scores" && option != "--differences" && option != "--criterion"
+            && option != "--notes" && option != "--repeat")
+            return UsageError { "unknown argument " + option };
+        if (a + 1 == arguments.size())
+            return UsageError { option + " needs a value" };
         const std::string& value = arguments[++a];
 
         if (option == "--scores") {
             const std::vector<std::string> texts = SplitAt(value, ',');
             if (texts.size() != N)
-                return UsageError{"--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not " +
-                                  std::to_string(texts.size())};
+                return UsageError {
+                    "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not "
+                    + std::to_string(texts.size())
+                };
             std::copy(texts.begin(), texts.end(), command.scores.begin());
             haveScores = true;
         } else if (option == "--differences") {
@@ -207,19 +228,21 @@ ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
             else if (value == "deviations")
                 command.options.Pairs_vs_Deviations = 1;
             else
-                return UsageError{"--differences takes pairwise or deviations, not " + value};
+                return UsageError { "--differences takes pairwise or deviations, not " + value };
         } else if (option == "--criterion") {
             if (!ParseBoundedInteger(value, 0, kCriterionCount - 1, command.options.RadioGroup1))
-                return UsageError{"--criterion takes a whole number from 0 to 6, not " + value};
+                return UsageError { "--criterion takes a whole number from 0 to 6, not " + value };
         } else if (option == "--notes") {
-            if (value.empty()) return UsageError{"--notes needs a file name"};
+            if (value.empty())
+                return UsageError { "--notes needs a file name" };
             command.notesFile = value;
         } else if (!ParseBoundedInteger(value, 1, kMaxRepeat, command.repeat)) {
-            return UsageError{"--repeat takes a whole number from 1 to " + std::to_string(kMaxRepeat) + ", not " +
-                              value};
+            return UsageError { "--repeat takes a whole number from 1 to " + std::to_string(kMaxRepeat)
+                + ", not " + value };
         }
     }
-    if (!haveScores) return UsageError{"--scores is required"};
+    if (!haveScores)
+        return UsageError { "--scores is required" };
     return command;
 }
 
@@ -288,14 +311,16 @@ int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostre
             return kReportStatusBadInput;
         }
     }
-    if (!ScoresFitTheFields(command.scores)) return kReportStatusBadInput;
+    if (!ScoresFitTheFields(command.scores))
+        return kReportStatusBadInput;
 
     SetUniformState(kUniformStartState);
     ArgumentWorksheet worksheet(command.scores, options);
     LineListResults results;
     try {
         for (int r = 0; r < command.repeat; ++r)
-            if (RunAnalysis(worksheet, results).outcome != RunOutcome::Completed) return kReportStatusBadInput;
+            if (RunAnalysis(worksheet, results).outcome != RunOutcome::Completed)
+                return kReportStatusBadInput;
     } catch (const std::exception& error) {
         ReportUnhandledError(error);
         return kReportStatusError;
@@ -319,4 +344,4 @@ int RunKelvaneReport(const std::vector<std::string>& arguments, std::ostream& ou
     return RunReportCommand(std::get<ReportCommand>(parsed), out, err);
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -16,18 +16,18 @@
 namespace kelvane {
 
 inline constexpr int kReportStatusOk = 0;
-inline constexpr int kReportStatusError = 1;      // an error raised while computing
-inline constexpr int kReportStatusBadInput = 2;   // bad scores, too few Indexes, bad arguments
+inline constexpr int kReportStatusError = 1; // an error raised while computing
+inline constexpr int kReportStatusBadInput = 2; // bad scores, too few Indexes, bad arguments
 
 struct ReportCommand {
-    std::array<std::string, N> scores;  // field texts in Index order; empty: not available
-    ReportOptions options;              // notes are read from notesFile when it is given
+    std::array<std::string, N> scores; // field texts in Index order; empty: not available
+    ReportOptions options; // notes are read from notesFile when it is given
     std::string notesFile;
     int repeat = 1;
     bool decimalComma = false;
 };
 
-struct HelpRequest {};
+struct HelpRequest { };
 
 // A usage error: what is wrong with the arguments.
 struct UsageError {
@@ -55,4 +55,4 @@ int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostre
 // Parses and runs; the whole program apart from main().
 int RunKelvaneReport(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -23,7 +23,8 @@ int ReadScores(AnalysisWorksheet& worksheet, AnalysisRun& run)
         captions[static_cast<std::size_t>(k - 1)] = worksheet.FieldCaption(k);
     }
     const ScoreFieldsResult fields = ReadScoreFields(texts, captions);
-    if (fields.failedField != 0) return fields.failedField;
+    if (fields.failedField != 0)
+        return fields.failedField;
     for (int i = 1; i <= N; ++i) {
         run.required[i] = fields.required[i];
         run.Scores_vec[i] = fields.Scores_vec[i];
@@ -54,7 +55,7 @@ void HandOver(AnalysisResults& results)
     results.SetResultsCaption("Results viewer: " + AppTitle);
 }
 
-}  // namespace
+} // namespace
 
 RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute)
 {
@@ -66,7 +67,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
 
     if (const int failed = ReadScores(worksheet, run); failed != 0) {
         worksheet.FocusField(failed);
-        return {RunOutcome::StoppedAtField, failed};
+        return { RunOutcome::StoppedAtField, failed };
     }
 
     worksheet.SaveCurrentData();
@@ -74,7 +75,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     if (count_required(K, run.required) < 2) {
         ShowError(kTooFewIndexesMessage);
         worksheet.FocusField(1);
-        return {RunOutcome::Refused, 1};
+        return { RunOutcome::Refused, 1 };
     }
 
     CurrentPlatform().SetBusyCursor(true);
@@ -88,7 +89,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     AppendReportScores(report, run, model);
     AppendReportDifferences(report, run, model, options);
     results.AppendLines(report);
-    return {RunOutcome::Completed};
+    return { RunOutcome::Completed };
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -17,9 +17,9 @@ namespace kelvane {
 class AnalysisWorksheet {
 public:
     virtual ~AnalysisWorksheet() = default;
-    virtual std::string FieldText(int k) const = 0;     // txtInput1 to txtInput6
-    virtual std::string FieldCaption(int k) const = 0;  // Label1 to Label6
-    virtual void FocusField(int k) = 0;                 // with its whole text selected
+    virtual std::string FieldText(int k) const = 0; // txtInput1 to txtInput6
+    virtual std::string FieldCaption(int k) const = 0; // Label1 to Label6
+    virtual void FocusField(int k) = 0; // with its whole text selected
     // The chosen items of the three option groups, the notes caption and the
     // notes' lines.
     virtual ReportOptions Options() const = 0;
@@ -40,19 +40,19 @@ public:
 };
 
 enum class RunOutcome {
-    StoppedAtField,  // a score failed its checks: message shown, nothing saved
-    Refused,         // fewer than two of the first five Indexes: saved, message shown
-    Completed,       // report appended, results window shown
+    StoppedAtField, // a score failed its checks: message shown, nothing saved
+    Refused, // fewer than two of the first five Indexes: saved, message shown
+    Completed, // report appended, results window shown
 };
 
 struct RunResult {
     RunOutcome outcome;
-    int focusedField = 0;  // the field given the focus when the run did not complete
+    int focusedField = 0; // the field given the focus when the run did not complete
 };
 
-inline const std::string kTooFewIndexesMessage =
-    "Analysis cannot proceed as scores must be available for at least two Indexes (excluding the Total Scale "
-    "Index)";
+inline const std::string kTooFewIndexesMessage = "Analysis cannot proceed as scores must be available for at "
+                                                 "least two Indexes (excluding the Total Scale "
+                                                 "Index)";
 
 // Fills the statistics of a run for a criterion row; RunComputations unless
 // a test needs a stage that fails.
@@ -61,7 +61,7 @@ using ComputationStage = void (*)(AnalysisRun& run, int criterion);
 // The body of the worksheet's cmdComputeClick. An error raised while saving
 // or computing propagates to the caller's default error handling; the busy
 // cursor is reset first when the computation raises it.
-RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results,
-                      ComputationStage compute = RunComputations);
+RunResult RunAnalysis(
+    AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute = RunComputations);
 
-}  // namespace kelvane
+} // namespace kelvane

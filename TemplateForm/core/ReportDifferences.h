@@ -9,7 +9,7 @@
 
 namespace kelvane {
 
-void AppendReportDifferences(ReportLines& lines, const AnalysisRun& run, const NormativeModel& model,
-                             const ReportOptions& options);
+void AppendReportDifferences(
+    ReportLines& lines, const AnalysisRun& run, const NormativeModel& model, const ReportOptions& options);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -13,4 +13,4 @@ namespace kelvane {
 // text the user typed); only then is the new report set off by a separator.
 void AppendReportInputs(ReportLines& lines, bool viewHoldsText, const ReportOptions& options);
 
-}  // namespace kelvane
+} // namespace kelvane

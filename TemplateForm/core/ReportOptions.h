@@ -11,11 +11,11 @@
 namespace kelvane {
 
 struct ReportOptions {
-    int Pairs_vs_Deviations = 1;  // 0: pairwise sections; 1: deviation sections
-    int Bonferroni = 0;           // 0: no sequential Bonferroni correction; 1: with it
-    int RadioGroup1 = 4;          // criterion row 0..6 (25% .. 1% of the population)
-    std::string notesCaption = kNotesCaption;  // caption of lblComments
-    std::vector<std::string> notesLines;         // lines of memoComments
+    int Pairs_vs_Deviations = 1; // 0: pairwise sections; 1: deviation sections
+    int Bonferroni = 0; // 0: no sequential Bonferroni correction; 1: with it
+    int RadioGroup1 = 4; // criterion row 0..6 (25% .. 1% of the population)
+    std::string notesCaption = kNotesCaption; // caption of lblComments
+    std::vector<std::string> notesLines; // lines of memoComments
 };
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -11,4 +11,4 @@ namespace kelvane {
 
 void AppendReportScores(ReportLines& lines, const AnalysisRun& run, const NormativeModel& model);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -9,10 +9,10 @@
 
 namespace kelvane {
 
-void AppendDeviationSections(ReportLines& lines, const AnalysisRun& run, const NormativeModel& model,
-                             bool withBonferroni);
-void AppendPairwiseSections(ReportLines& lines, const AnalysisRun& run, const NormativeModel& model,
-                            bool withBonferroni);
+void AppendDeviationSections(
+    ReportLines& lines, const AnalysisRun& run, const NormativeModel& model, bool withBonferroni);
+void AppendPairwiseSections(
+    ReportLines& lines, const AnalysisRun& run, const NormativeModel& model, bool withBonferroni);
 
 // " p < .05" when the sequential Bonferroni test found the result significant,
 // " not sig" otherwise.
@@ -21,4 +21,4 @@ inline const std::string& SignificanceMark(const NormativeModel& model, bool sig
     return significant ? model.SigMark : model.NotSigMark;
 }
 
-}  // namespace kelvane
+} // namespace kelvane

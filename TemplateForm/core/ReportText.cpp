@@ -2,7 +2,10 @@
 
 namespace kelvane {
 
-std::string UnderscoreRule(int count) { return " " + std::string(static_cast<std::size_t>(count), '_'); }
+std::string UnderscoreRule(int count)
+{
+    return " " + std::string(static_cast<std::size_t>(count), '_');
+}
 
 void AppendBlankLines(ReportLines& lines, int count)
 {
@@ -10,4 +13,4 @@ void AppendBlankLines(ReportLines& lines, int count)
         lines.emplace_back();
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -14,4 +14,4 @@ std::string UnderscoreRule(int count);
 
 void AppendBlankLines(ReportLines& lines, int count);
 
-}  // namespace kelvane
+} // namespace kelvane

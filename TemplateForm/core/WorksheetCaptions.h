@@ -12,11 +12,11 @@
 namespace kelvane {
 
 // Label1 to Label6, in Index order.
-inline const std::array<std::string, N> kScoreFieldCaptions{
-    "Immediate Memory Index score:", "Visuospatial/Constructional Index score:", "Language Index score:",
-    "Attention Index score:",        "Delayed Memory Index score:",              "Total Scale Index score:"};
+inline const std::array<std::string, N> kScoreFieldCaptions { "Immediate Memory Index score:",
+    "Visuospatial/Constructional Index score:", "Language Index score:", "Attention Index score:",
+    "Delayed Memory Index score:", "Total Scale Index score:" };
 
 // lblComments.
 inline const std::string kNotesCaption = "User's Notes:";
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -34,14 +34,20 @@ using EventLog = std::vector<std::string>;
 // the order of every step can be checked.
 class LoggingPlatform final : public Platform {
 public:
-    explicit LoggingPlatform(EventLog& log) : m_log(log), m_previous(InstallPlatform(this)) {}
+    explicit LoggingPlatform(EventLog& log)
+        : m_log(log)
+        , m_previous(InstallPlatform(this))
+    {
+    }
     ~LoggingPlatform() override { InstallPlatform(m_previous); }
     LoggingPlatform(const LoggingPlatform&) = delete;
     LoggingPlatform& operator=(const LoggingPlatform&) = delete;
 
     void ShowMessage(MessageKind kind, const std::string& text) override
     {
-        const char* kindName = kind == MessageKind::Error ? "error" : kind == MessageKind::Warning ? "warning" : "info";
+        const char* kindName = kind == MessageKind::Error ? "error"
+            : kind == MessageKind::Warning                ? "warning"
+                                                          : "info";
         m_log.push_back(std::string(kindName) + ": " + text);
     }
     bool AskYesNo(const std::string&) override { return false; }
@@ -56,16 +62,22 @@ private:
 class FakeWorksheet final : public AnalysisWorksheet {
 public:
     FakeWorksheet(EventLog& log, std::array<std::string, N> texts, ReportOptions options = {})
-        : m_log(log), m_texts(std::move(texts)), m_options(std::move(options))
+        : m_log(log)
+        , m_texts(std::move(texts))
+        , m_options(std::move(options))
     {
     }
     std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
-    std::string FieldCaption(int k) const override { return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1)); }
+    std::string FieldCaption(int k) const override
+    {
+        return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
+    }
     void FocusField(int k) override { m_log.push_back("focus " + std::to_string(k)); }
     ReportOptions Options() const override { return m_options; }
     void SaveCurrentData() override
     {
-        if (saveFails) throw std::runtime_error("Cannot write the data file Kelvane.txt: Permission denied");
+        if (saveFails)
+            throw std::runtime_error("Cannot write the data file Kelvane.txt: Permission denied");
         m_log.emplace_back("save");
     }
 
@@ -79,7 +91,10 @@ private:
 
 class FakeResults final : public AnalysisResults {
 public:
-    explicit FakeResults(EventLog& log) : m_log(log) {}
+    explicit FakeResults(EventLog& log)
+        : m_log(log)
+    {
+    }
     bool HoldsAnyLine() const override { return !lines.empty(); }
     void AppendLines(const ReportLines& added) override
     {
@@ -96,7 +111,8 @@ private:
     EventLog& m_log;
 };
 
-ReportOptions Options(int pairsVsDeviations, int bonferroni, int criterion, std::vector<std::string> notes = {})
+ReportOptions Options(
+    int pairsVsDeviations, int bonferroni, int criterion, std::vector<std::string> notes = {})
 {
     ReportOptions options;
     options.Pairs_vs_Deviations = pairsVsDeviations;
@@ -106,9 +122,8 @@ ReportOptions Options(int pairsVsDeviations, int bonferroni, int criterion, std:
     return options;
 }
 
-const EventLog kCompletedSteps{"save",           "cursor busy",    "cursor busy", "show results",
-                               "hide worksheet", "cursor default", "caption Results viewer: " + AppTitle,
-                               "append"};
+const EventLog kCompletedSteps { "save", "cursor busy", "cursor busy", "show results", "hide worksheet",
+    "cursor default", "caption Results viewer: " + AppTitle, "append" };
 
 // A program just started: the random stream at its start state.
 class AnalysisRunFrame : public ::testing::Test {
@@ -116,39 +131,41 @@ protected:
     void SetUp() override { SetUniformState(kUniformStartState); }
 
     EventLog log;
-    LoggingPlatform platform{log};
-    FakeResults results{log};
+    LoggingPlatform platform { log };
+    FakeResults results { log };
 };
 
 TEST_F(AnalysisRunFrame, OnlyTheFirstBadFieldIsReportedAndNothingIsSaved)
 {
-    FakeWorksheet worksheet(log, {"85", "9-5", "92", "abc", "96", "94"});
+    FakeWorksheet worksheet(log, { "85", "9-5", "92", "abc", "96", "94" });
     const RunResult result = RunAnalysis(worksheet, results);
 
     EXPECT_EQ(result.outcome, RunOutcome::StoppedAtField);
     EXPECT_EQ(result.focusedField, 2);
-    EXPECT_EQ(log, (EventLog{"warning: INPUT ERROR\r(  Visuospatial/Constructional Index score:  9-5  )\r\r"
-                             "Enter numeric data only.",
-                             "focus 2"}));
+    EXPECT_EQ(log,
+        (EventLog { "warning: INPUT ERROR\r(  Visuospatial/Constructional Index score:  9-5  )\r\r"
+                    "Enter numeric data only.",
+            "focus 2" }));
     EXPECT_TRUE(results.lines.empty());
 }
 
 TEST_F(AnalysisRunFrame, ScoreOutsideItsRangeStopsAtThatField)
 {
-    FakeWorksheet worksheet(log, {"85", "100", "92", "104", "138", "94"});
+    FakeWorksheet worksheet(log, { "85", "100", "92", "104", "138", "94" });
     const RunResult result = RunAnalysis(worksheet, results);
 
     EXPECT_EQ(result.outcome, RunOutcome::StoppedAtField);
-    EXPECT_EQ(log, (EventLog{"warning: INPUT ERROR\r(  Delayed Memory Index score:  138.000  )\r"
-                             "The valid range for RBANS Delayed Memory Index scores is 40 to 137 ",
-                             "focus 5"}));
+    EXPECT_EQ(log,
+        (EventLog { "warning: INPUT ERROR\r(  Delayed Memory Index score:  138.000  )\r"
+                    "The valid range for RBANS Delayed Memory Index scores is 40 to 137 ",
+            "focus 5" }));
 }
 
 // The Total Scale does not count towards the two Indexes a run needs; the
 // worksheet is saved before the refusal.
 TEST_F(AnalysisRunFrame, FewerThanTwoIndexesAreRefusedAfterSaving)
 {
-    const std::array<std::string, N> cases[] = {{"", "", "", "", "", ""}, {"", "", "92", "", "", "94"}};
+    const std::array<std::string, N> cases[] = { { "", "", "", "", "", "" }, { "", "", "92", "", "", "94" } };
     for (const auto& texts : cases) {
         log.clear();
         FakeWorksheet worksheet(log, texts);
@@ -156,17 +173,18 @@ TEST_F(AnalysisRunFrame, FewerThanTwoIndexesAreRefusedAfterSaving)
 
         EXPECT_EQ(result.outcome, RunOutcome::Refused);
         EXPECT_EQ(result.focusedField, 1);
-        EXPECT_EQ(log, (EventLog{"save",
-                                 "error: Analysis cannot proceed as scores must be available for at least two "
-                                 "Indexes (excluding the Total Scale Index)",
-                                 "focus 1"}));
+        EXPECT_EQ(log,
+            (EventLog { "save",
+                "error: Analysis cannot proceed as scores must be available for at least two "
+                "Indexes (excluding the Total Scale Index)",
+                "focus 1" }));
         EXPECT_TRUE(results.lines.empty());
     }
 }
 
 TEST_F(AnalysisRunFrame, SaveFailureStopsTheRunWithoutReport)
 {
-    FakeWorksheet worksheet(log, {"85", "100", "92", "104", "96", "94"});
+    FakeWorksheet worksheet(log, { "85", "100", "92", "104", "96", "94" });
     worksheet.saveFails = true;
     EXPECT_THROW(RunAnalysis(worksheet, results), std::runtime_error);
     EXPECT_TRUE(log.empty());
@@ -177,10 +195,10 @@ TEST_F(AnalysisRunFrame, SaveFailureStopsTheRunWithoutReport)
 // hand-over or report line, and leaves the cursor at its default again.
 TEST_F(AnalysisRunFrame, ComputationErrorResetsTheBusyCursorAndPropagates)
 {
-    FakeWorksheet worksheet(log, {"85", "100", "92", "104", "96", "94"});
+    FakeWorksheet worksheet(log, { "85", "100", "92", "104", "96", "94" });
     const ComputationStage failing = [](AnalysisRun&, int) { throw EArgumentError("0"); };
     EXPECT_THROW(RunAnalysis(worksheet, results, failing), EArgumentError);
-    EXPECT_EQ(log, (EventLog{"save", "cursor busy", "cursor default"}));
+    EXPECT_EQ(log, (EventLog { "save", "cursor busy", "cursor default" }));
     EXPECT_TRUE(results.lines.empty());
 }
 
@@ -193,17 +211,18 @@ struct EndToEndCase {
 };
 
 const EndToEndCase kEndToEndCases[] = {
-    {"DeviationsAllIndexes", {"85", "100", "92", "104", "96", "94"}, Options(1, 0, 4, {"Referred after a fall."}),
-     '.', "e2e_deviations_plain.txt"},
-    {"DeviationsBonferroniLanguageMissing", {"110", "120", "", "105", "115", "112"},
-     Options(1, 1, 0, {"one", "two", "three"}), '.', "e2e_deviations_bonferroni.txt"},
-    {"PairwiseTwoAndTotalMissing", {"100", "", "", "102", "98", ""}, Options(0, 0, 1), '.',
-     "e2e_pairwise_plain.txt"},
-    {"PairwiseBonferroniExactlyTwoIndexesComma", {"60", "", "", "", "90", "75"}, Options(0, 1, 6), ',',
-     "e2e_pairwise_bonferroni_comma.txt"},
+    { "DeviationsAllIndexes", { "85", "100", "92", "104", "96", "94" },
+        Options(1, 0, 4, { "Referred after a fall." }), '.', "e2e_deviations_plain.txt" },
+    { "DeviationsBonferroniLanguageMissing", { "110", "120", "", "105", "115", "112" },
+        Options(1, 1, 0, { "one", "two", "three" }), '.', "e2e_deviations_bonferroni.txt" },
+    { "PairwiseTwoAndTotalMissing", { "100", "", "", "102", "98", "" }, Options(0, 0, 1), '.',
+        "e2e_pairwise_plain.txt" },
+    { "PairwiseBonferroniExactlyTwoIndexesComma", { "60", "", "", "", "90", "75" }, Options(0, 1, 6), ',',
+        "e2e_pairwise_bonferroni_comma.txt" },
 };
 
-class AnalysisRunFrameReports : public AnalysisRunFrame, public ::testing::WithParamInterface<EndToEndCase> {};
+class AnalysisRunFrameReports : public AnalysisRunFrame,
+                                public ::testing::WithParamInterface<EndToEndCase> { };
 
 TEST_P(AnalysisRunFrameReports, CompletedRunAppendsTheExpectedReport)
 {
@@ -218,14 +237,14 @@ TEST_P(AnalysisRunFrameReports, CompletedRunAppendsTheExpectedReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisRunFrameReports, ::testing::ValuesIn(kEndToEndCases),
-                         [](const ::testing::TestParamInfo<EndToEndCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EndToEndCase>& info) { return info.param.name; });
 
 // Two Computes in a row: the second report follows the first after the
 // separator, and its base rates continue the random stream. The first run
 // has one abnormally low score of five at 5%.
 TEST_F(AnalysisRunFrame, TwoRunsAccumulateWithTheSeparator)
 {
-    FakeWorksheet worksheet(log, {"70", "100", "100", "100", "100", "95"}, Options(0, 0, 4));
+    FakeWorksheet worksheet(log, { "70", "100", "100", "100", "100", "95" }, Options(0, 0, 4));
     ASSERT_EQ(RunAnalysis(worksheet, results).outcome, RunOutcome::Completed);
     const ReportLines first = results.lines;
     ASSERT_EQ(RunAnalysis(worksheet, results).outcome, RunOutcome::Completed);
@@ -235,5 +254,5 @@ TEST_F(AnalysisRunFrame, TwoRunsAccumulateWithTheSeparator)
     EXPECT_TRUE(SameLines(results.lines, ReadExpectedLines("e2e_pairwise_twice.txt")));
 }
 
-}  // namespace
-}  // namespace kelvane
+} // namespace
+} // namespace kelvane

@@ -32,21 +32,24 @@ inline ::testing::AssertionResult SameLines(const ReportLines& actual, const Rep
     std::string differences;
     const std::size_t common = std::min(actual.size(), expected.size());
     for (std::size_t i = 0; i < common; ++i) {
-        if (actual[i] == expected[i]) continue;
+        if (actual[i] == expected[i])
+            continue;
         same = false;
-        differences += "line " + std::to_string(i + 1) + "\n  actual:   \"" + actual[i] + "\"\n  expected: \"" +
-                       expected[i] + "\"\n";
+        differences += "line " + std::to_string(i + 1) + "\n  actual:   \"" + actual[i] + "\"\n  expected: \""
+            + expected[i] + "\"\n";
     }
-    if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "actual has " << actual.size() << " lines, expected "
-                                         << expected.size() << "\n"
-                                         << differences;
+    if (same)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+        << "actual has " << actual.size() << " lines, expected " << expected.size() << "\n"
+        << differences;
 }
 
 // Sets the decimal separator for the life of a test and restores the old one.
 class DecimalSeparatorScope {
 public:
-    explicit DecimalSeparatorScope(char separator) : m_previous(DecimalSeparator())
+    explicit DecimalSeparatorScope(char separator)
+        : m_previous(DecimalSeparator())
     {
         SetDecimalSeparator(separator);
     }
@@ -58,4 +61,4 @@ private:
     char m_previous;
 };
 
-}  // namespace kelvane::testing
+} // namespace kelvane::testing

@@ -26,7 +26,7 @@ Outcome RunTool(const std::vector<std::string>& arguments)
     std::ostringstream out;
     std::ostringstream err;
     const int status = RunKelvaneReport(arguments, out, err);
-    return {status, out.str(), err.str()};
+    return { status, out.str(), err.str() };
 }
 
 ReportLines SplitLines(const std::string& text)
@@ -39,21 +39,28 @@ ReportLines SplitLines(const std::string& text)
     return lines;
 }
 
-std::string DataFile(const std::string& name) { return std::string(KELVANE_TEST_DATA_DIR) + "/" + name; }
+std::string DataFile(const std::string& name)
+{
+    return std::string(KELVANE_TEST_DATA_DIR) + "/" + name;
+}
 
 // The worksheet and results window as the desktop program would drive the
 // frame, for comparison with the tool.
 class Worksheet final : public AnalysisWorksheet {
 public:
     Worksheet(std::array<std::string, N> texts, ReportOptions options)
-        : m_texts(std::move(texts)), m_options(std::move(options))
+        : m_texts(std::move(texts))
+        , m_options(std::move(options))
     {
     }
     std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
-    std::string FieldCaption(int k) const override { return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1)); }
-    void FocusField(int) override {}
+    std::string FieldCaption(int k) const override
+    {
+        return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
+    }
+    void FocusField(int) override { }
     ReportOptions Options() const override { return m_options; }
-    void SaveCurrentData() override {}
+    void SaveCurrentData() override { }
 
 private:
     std::array<std::string, N> m_texts;
@@ -63,27 +70,30 @@ private:
 class Results final : public AnalysisResults {
 public:
     bool HoldsAnyLine() const override { return !lines.empty(); }
-    void AppendLines(const ReportLines& added) override { lines.insert(lines.end(), added.begin(), added.end()); }
-    void ShowResultsWindow() override {}
-    void HideWorksheet() override {}
-    void SetResultsCaption(const std::string&) override {}
+    void AppendLines(const ReportLines& added) override
+    {
+        lines.insert(lines.end(), added.begin(), added.end());
+    }
+    void ShowResultsWindow() override { }
+    void HideWorksheet() override { }
+    void SetResultsCaption(const std::string&) override { }
     ReportLines lines;
 };
 
 TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
 {
-    const Outcome tool = RunTool({"--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion",
-                              "6", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma"});
+    const Outcome tool = RunTool({ "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni",
+        "--criterion", "6", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma" });
     ASSERT_EQ(tool.status, 0) << tool.err;
     EXPECT_EQ(tool.err, "");
-    EXPECT_EQ(DecimalSeparator(), '.');  // the comma was for that run only
+    EXPECT_EQ(DecimalSeparator(), '.'); // the comma was for that run only
 
     ReportOptions options;
     options.Pairs_vs_Deviations = 0;
     options.Bonferroni = 1;
     options.RadioGroup1 = 6;
-    options.notesLines = {"one", "two", "three"};
-    Worksheet worksheet({"60", "", "", "", "90", "75"}, options);
+    options.notesLines = { "one", "two", "three" };
+    Worksheet worksheet({ "60", "", "", "", "90", "75" }, options);
     Results results;
     SetUniformState(kUniformStartState);
     testing::DecimalSeparatorScope comma(',');
@@ -98,7 +108,8 @@ TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
 // separator.
 TEST(KelvaneReport, RepeatAccumulatesReportsWithTheSeparatorAndAContinuedStream)
 {
-    const Outcome tool = RunTool({"--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2"});
+    const Outcome tool
+        = RunTool({ "--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2" });
     ASSERT_EQ(tool.status, 0) << tool.err;
     EXPECT_TRUE(SameLines(SplitLines(tool.out), ReadExpectedLines("e2e_pairwise_twice.txt")));
 }
@@ -110,28 +121,28 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"FirstBadFieldOnly",
-     {"--scores", "85,9-5,92,abc,96,94"},
-     "INPUT ERROR\n(  Visuospatial/Constructional Index score:  9-5  )\n\nEnter numeric data only.\n"},
-    {"OutOfRange",
-     {"--scores", "39.99,,,,,"},
-     "INPUT ERROR\n(  Immediate Memory Index score:  39.990  )\nThe valid range for RBANS Immediate Memory Index "
-     "scores is 40 to 152 \n"},
-    {"TooFewIndexes",
-     {"--scores", ",,92,,,94"},
-     "Analysis cannot proceed as scores must be available for at least two Indexes (excluding the Total Scale "
-     "Index)\n"},
-    {"LongerThanAField", {"--scores", "85,100.255,92,104,96,94"}, "Maximum length of input is 6 characters.\n"},
-    {"NotesFileMissing",
-     {"--scores", "85,100,92,104,96,94", "--notes", "/nonexistent/notes.txt"},
-     "Cannot read the notes file /nonexistent/notes.txt\n"},
-    {"NotesLongerThanTheBox",
-     {"--scores", "85,100,92,104,96,94", "--notes", DataFile("notes_too_long.txt")},
-     DataFile("notes_too_long.txt") +
-         ": The notes hold 251 characters (a line break counting two); the notes box takes at most 250.\n"},
+    { "FirstBadFieldOnly", { "--scores", "85,9-5,92,abc,96,94" },
+        "INPUT ERROR\n(  Visuospatial/Constructional Index score:  9-5  )\n\nEnter numeric data only.\n" },
+    { "OutOfRange", { "--scores", "39.99,,,,," },
+        "INPUT ERROR\n(  Immediate Memory Index score:  39.990  )\nThe valid range for RBANS Immediate "
+        "Memory Index "
+        "scores is 40 to 152 \n" },
+    { "TooFewIndexes", { "--scores", ",,92,,,94" },
+        "Analysis cannot proceed as scores must be available for at least two Indexes (excluding the Total "
+        "Scale "
+        "Index)\n" },
+    { "LongerThanAField", { "--scores", "85,100.255,92,104,96,94" },
+        "Maximum length of input is 6 characters.\n" },
+    { "NotesFileMissing", { "--scores", "85,100,92,104,96,94", "--notes", "/nonexistent/notes.txt" },
+        "Cannot read the notes file /nonexistent/notes.txt\n" },
+    { "NotesLongerThanTheBox",
+        { "--scores", "85,100,92,104,96,94", "--notes", DataFile("notes_too_long.txt") },
+        DataFile("notes_too_long.txt")
+            + ": The notes hold 251 characters (a line break counting two); the notes box takes at most "
+              "250.\n" },
 };
 
-class KelvaneReportRefusals : public ::testing::TestWithParam<RefusalCase> {};
+class KelvaneReportRefusals : public ::testing::TestWithParam<RefusalCase> { };
 
 TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
 {
@@ -142,7 +153,7 @@ TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 struct UsageCase {
     std::vector<std::string> arguments;
@@ -152,22 +163,25 @@ struct UsageCase {
 TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
 {
     const UsageCase cases[] = {
-        {{}, "--scores is required"},
-        {{"--scores", "85,100,92,104,96"},
-         "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 5"},
-        {{"--scores", "85,100,92,104,96,94,"},
-         "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 7"},
-        {{"--scores"}, "--scores needs a value"},
-        {{"--scores", "85,100,92,104,96,94", "--criterion", "7"}, "--criterion takes a whole number from 0 to 6, not 7"},
-        {{"--scores", "85,100,92,104,96,94", "--criterion", "-1"},
-         "--criterion takes a whole number from 0 to 6, not -1"},
-        {{"--scores", "85,100,92,104,96,94", "--differences", "both"},
-         "--differences takes pairwise or deviations, not both"},
-        {{"--scores", "85,100,92,104,96,94", "--repeat", "0"}, "--repeat takes a whole number from 1 to 1000, not 0"},
-        {{"--scores", "85,100,92,104,96,94", "--notes", ""}, "--notes needs a file name"},
-        {{"--scores", "85,100,92,104,96,94", "--bonferroni", "--bonferroni"}, "--bonferroni is given more than once"},
-        {{"--scores", "85,100,92,104,96,94", "--verbose"}, "unknown argument --verbose"},
-        {{"85,100,92,104,96,94"}, "unknown argument 85,100,92,104,96,94"},
+        { {}, "--scores is required" },
+        { { "--scores", "85,100,92,104,96" },
+            "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 5" },
+        { { "--scores", "85,100,92,104,96,94," },
+            "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 7" },
+        { { "--scores" }, "--scores needs a value" },
+        { { "--scores", "85,100,92,104,96,94", "--criterion", "7" },
+            "--criterion takes a whole number from 0 to 6, not 7" },
+        { { "--scores", "85,100,92,104,96,94", "--criterion", "-1" },
+            "--criterion takes a whole number from 0 to 6, not -1" },
+        { { "--scores", "85,100,92,104,96,94", "--differences", "both" },
+            "--differences takes pairwise or deviations, not both" },
+        { { "--scores", "85,100,92,104,96,94", "--repeat", "0" },
+            "--repeat takes a whole number from 1 to 1000, not 0" },
+        { { "--scores", "85,100,92,104,96,94", "--notes", "" }, "--notes needs a file name" },
+        { { "--scores", "85,100,92,104,96,94", "--bonferroni", "--bonferroni" },
+            "--bonferroni is given more than once" },
+        { { "--scores", "85,100,92,104,96,94", "--verbose" }, "unknown argument --verbose" },
+        { { "85,100,92,104,96,94" }, "unknown argument 85,100,92,104,96,94" },
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -180,7 +194,7 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
 
 TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
 {
-    const Outcome tool = RunTool({"--scores", "85", "--help"});
+    const Outcome tool = RunTool({ "--scores", "85", "--help" });
     EXPECT_EQ(tool.status, 0);
     EXPECT_EQ(tool.out, ReportUsageText());
     EXPECT_EQ(tool.err, "");
@@ -198,22 +212,18 @@ TEST(KelvaneReportNotes, FileTextBecomesTheNotesBoxLines)
     };
     const std::string a248(248, 'a');
     const Case cases[] = {
-        {"", true, {}},
-        {"\n", true, {}},
-        {"one\ntwo\nthree\n", true, {"one", "two", "three"}},
-        {"one\r\ntwo\r\n", true, {"one", "two"}},
-        {"one\n\n", true, {"one"}},
-        {"one\n\nthree", true, {"one", "", "three"}},
-        {std::string(250, 'a') + "\n", true, {std::string(250, 'a')}},
-        {std::string(251, 'a'), false, {}},
-        {a248 + "\nb", false, {}},  // 248 + 2 + 1
-        {std::string(247, 'a') + "\nb", true, {std::string(247, 'a'), "b"}},
-        {std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a'), true,
-         {std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a')}},  // 250 characters in 251 bytes
+        { "", true, {} }, { "\n", true, {} }, { "one\ntwo\nthree\n", true, { "one", "two", "three" } },
+        { "one\r\ntwo\r\n", true, { "one", "two" } }, { "one\n\n", true, { "one" } },
+        { "one\n\nthree", true, { "one", "", "three" } },
+        { std::string(250, 'a') + "\n", true, { std::string(250, 'a') } },
+        { std::string(251, 'a'), false, {} }, { a248 + "\nb", false, {} }, // 248 + 2 + 1
+        { std::string(247, 'a') + "\nb", true, { std::string(247, 'a'), "b" } },
+        { std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a'), true,
+            { std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a') } }, // 250 characters in 251 bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.size());
-        std::vector<std::string> lines{"left over"};
+        std::vector<std::string> lines { "left over" };
         std::string message;
         EXPECT_EQ(NotesFromFileText(c.content, lines, message), c.fits);
         if (c.fits) {
@@ -223,8 +233,9 @@ TEST(KelvaneReportNotes, FileTextBecomesTheNotesBoxLines)
     std::vector<std::string> lines;
     std::string message;
     NotesFromFileText(a248 + "\nb", lines, message);
-    EXPECT_EQ(message, "The notes hold 251 characters (a line break counting two); the notes box takes at most 250.");
+    EXPECT_EQ(message,
+        "The notes hold 251 characters (a line break counting two); the notes box takes at most 250.");
 }
 
-}  // namespace
-}  // namespace kelvane
+} // namespace
+} // namespace kelvane
