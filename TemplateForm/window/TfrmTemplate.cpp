@@ -1,0 +1,350 @@
+#include "TfrmTemplate.h"
+
+#include "DescriptionText.h"
+#include "ExitConfirmation.h"
+#include "Guarded.h"
+#include "LimitedMemo.h"
+#include "RadioGroup.h"
+#include "Settings.h"
+#include "WindowLook.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+
+namespace kelvane {
+namespace {
+
+constexpr int kNotesMaxLength = 250;
+constexpr int kNotesHeight = 25;          // one line
+constexpr int kNotesExpandedHeight = 70;  // while edited with more than one line
+
+const char* const kFieldCaptions[TfrmTemplate::kFieldCount] = {
+    "Immediate Memory Index score:", "Visuospatial/Constructional Index score:",
+    "Language Index score:",         "Attention Index score:",
+    "Delayed Memory Index score:",   "Total Scale Index score:",
+};
+
+QFrame* createPanel(QWidget* parent, const char* name, const QRect& geometry, QFrame::Shadow bevel)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | bevel);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+// Focus that moves because another window came or went (a message box, the
+// application losing the desktop) is no entering or leaving of a control.
+bool movesBetweenControls(const QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+TfrmTemplate::TfrmTemplate(QWidget* parent) : QWidget(parent)
+{
+    createControls();
+    guarded([this] { FormCreate(); });
+}
+
+void TfrmTemplate::createControls()
+{
+    setObjectName(QStringLiteral("frmTemplate"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(792, 573);
+    setFont(systemFont(13));
+
+    DescripFld = new QPlainTextEdit(this);
+    DescripFld->setObjectName(QStringLiteral("DescripFld"));
+    DescripFld->setGeometry(12, 7, 768, 94);
+    DescripFld->setReadOnly(true);
+    DescripFld->setFocusPolicy(Qt::NoFocus);
+    DescripFld->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette descriptionColours = DescripFld->palette();
+    descriptionColours.setColor(QPalette::Base, palette().color(QPalette::Window));
+    DescripFld->setPalette(descriptionColours);
+    connect(DescripFld, &QPlainTextEdit::textChanged, this, guardedSlot(this, &TfrmTemplate::DescripFldChange));
+
+    Panel3 = createPanel(this, "Panel3", QRect(12, 106, 768, 33), QFrame::Raised);
+    lblComments = new QLabel(QStringLiteral("User's Notes:"), Panel3);
+    lblComments->setObjectName(QStringLiteral("lblComments"));
+    lblComments->setFont(systemFont(13, true));
+    lblComments->move(6, 8);
+    lblComments->adjustSize();
+
+    memoComments = new LimitedMemo(kNotesMaxLength, this);
+    memoComments->setObjectName(QStringLiteral("memoComments"));
+    memoComments->setGeometry(112, 110, 666, kNotesHeight);
+    memoComments->setFont(courierNewFont(12));
+    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoComments->setTabChangesFocus(true);
+    memoComments->installEventFilter(this);
+
+    Panel1 = createPanel(this, "Panel1", QRect(12, 143, 768, 346), QFrame::Raised);
+    Pairs_vs_Deviations = new RadioGroup(
+        QStringLiteral("Base analysis of differences on..."),
+        {QStringLiteral("PAIRWISE comparisons of Indexes"),
+         QStringLiteral("DEVIATIONS from an individual's mean Index score")},
+        Panel1);
+    Pairs_vs_Deviations->setObjectName(QStringLiteral("Pairs_vs_Deviations"));
+    Pairs_vs_Deviations->setGeometry(8, 8, 409, 73);
+    Pairs_vs_Deviations->setItemIndex(1);
+
+    Bonferroni = new RadioGroup(QStringLiteral("When testing for reliability of differences ..."),
+                                {QStringLiteral("Do NOT apply sequential Bonferroni correction"),
+                                 QStringLiteral("DO apply sequential Bonferroni correction")},
+                                Panel1);
+    Bonferroni->setObjectName(QStringLiteral("Bonferroni"));
+    Bonferroni->setGeometry(8, 88, 409, 65);
+    Bonferroni->setItemIndex(0);
+
+    RadioGroup1 = new RadioGroup(QStringLiteral("Criterion for abnormally low score / large difference..."),
+                                 {QStringLiteral("25% of normative population"),
+                                  QStringLiteral("15.87% of normative population (corresponds to one SD)"),
+                                  QStringLiteral("15% of normative population"),
+                                  QStringLiteral("10% of normative population"),
+                                  QStringLiteral("5% of normative population"),
+                                  QStringLiteral("2% of normative population"),
+                                  QStringLiteral("1% of normative population")},
+                                 Panel1);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(8, 160, 409, 177);
+    RadioGroup1->setItemIndex(4);
+
+    createScoreFields();
+
+    pan1 = createPanel(this, "pan1", QRect(12, 500, 768, 49), QFrame::Sunken);
+    createButtons();
+
+    // The notes box lies over Panel1's top edge when it grows.
+    memoComments->raise();
+    setKeyboardOrder();
+}
+
+void TfrmTemplate::createScoreFields()
+{
+    constexpr int labelWidths[kFieldCount] = {329, 329, 329, 321, 305, 329};
+    for (int k = 1; k <= kFieldCount; ++k) {
+        const int row = 40 * (k - 1);
+        auto* caption = new QLabel(Panel1);
+        caption->setObjectName(QStringLiteral("Label%1").arg(k));
+        caption->setGeometry(432, 12 + row, labelWidths[k - 1], 16);
+        m_labels[k - 1] = caption;
+
+        auto* field = new QLineEdit(Panel1);
+        field->setObjectName(QStringLiteral("txtInput%1").arg(k));
+        field->setGeometry(696, 8 + row, 56, 24);
+        field->setFont(systemFont(13, true));
+        field->installEventFilter(this);
+        m_txtInputs[k - 1] = field;
+    }
+}
+
+void TfrmTemplate::createButtons()
+{
+    const struct {
+        QPushButton** button;
+        const char* name;
+        const char* caption;
+        QRect geometry;
+        void (TfrmTemplate::*handler)();
+    } buttons[] = {
+        {&cmdCompute, "cmdCompute", "Compute", QRect(28, 506, 165, 37), &TfrmTemplate::cmdComputeClick},
+        {&btnclearData, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37), &TfrmTemplate::btnclearDataClick},
+        {&ExitBtn, "ExitBtn", "Exit", QRect(603, 506, 161, 37), &TfrmTemplate::ExitBtnClick},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QLatin1String(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setGeometry(b.geometry);
+        button->setFont(systemFont(13, true));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, guardedSlot(this, b.handler));
+        *b.button = button;
+    }
+}
+
+void TfrmTemplate::setKeyboardOrder()
+{
+    QList<QWidget*> order;
+    for (QLineEdit* field : m_txtInputs) order.append(field);
+    for (const RadioGroup* group : {RadioGroup1, Pairs_vs_Deviations, Bonferroni})
+        for (QRadioButton* item : group->items()) order.append(item);
+    order << memoComments << cmdCompute << btnclearData << ExitBtn;
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+std::string TfrmTemplate::fieldText(int k) const { return txtInput(k)->text().toStdString(); }
+
+void TfrmTemplate::setFieldText(int k, const std::string& text) { txtInput(k)->setText(QString::fromStdString(text)); }
+
+std::string TfrmTemplate::fieldCaption(int k) const { return label(k)->text().toStdString(); }
+
+void TfrmTemplate::focusField(int k)
+{
+    txtInput(k)->setFocus();
+    txtInput(k)->selectAll();
+}
+
+int TfrmTemplate::pairsVsDeviationsIndex() const { return Pairs_vs_Deviations->itemIndex(); }
+
+int TfrmTemplate::bonferroniIndex() const { return Bonferroni->itemIndex(); }
+
+int TfrmTemplate::criterionIndex() const { return RadioGroup1->itemIndex(); }
+
+std::vector<std::string> TfrmTemplate::notesLines() const
+{
+    const QString text = memoComments->toPlainText();
+    if (text.isEmpty()) return {};
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.back().isEmpty()) lines.removeLast();
+    std::vector<std::string> result;
+    for (const QString& line : lines) result.push_back(line.toStdString());
+    return result;
+}
+
+std::string TfrmTemplate::commentsCaption() const { return lblComments->text().toStdString(); }
+
+void TfrmTemplate::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window restored from the task bar is shown by the system; only the
+    // program's own showing runs the show behaviour.
+    if (!event->spontaneous()) guarded([this] { FormShow(); });
+}
+
+bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == memoComments) {
+        guarded([&] { filterNotesEvent(event); });
+        return false;
+    }
+    for (int k = 1; k <= kFieldCount; ++k) {
+        if (watched != txtInput(k)) continue;
+        // A key press whose handler failed is dropped, as if the field had
+        // never seen it.
+        bool consumed = event->type() == QEvent::KeyPress;
+        guarded([&] { consumed = filterScoreFieldEvent(k, event); });
+        return consumed;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmTemplate::filterScoreFieldEvent(int field, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: return txtInputKeyPress(field, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: txtInputKeyUp(field); return false;
+    case QEvent::FocusIn:
+        // Typing then replaces the field's text.
+        if (movesBetweenControls(event)) txtInput(field)->selectAll();
+        return false;
+    default: return false;
+    }
+}
+
+void TfrmTemplate::filterNotesEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (movesBetweenControls(event)) memoCommentsEnter();
+        break;
+    case QEvent::KeyRelease: memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key()); break;
+    case QEvent::FocusOut:
+        if (movesBetweenControls(event)) memoCommentsExit();
+        break;
+    default: break;
+    }
+}
+
+void TfrmTemplate::FormCreate()
+{
+    memoComments->clear();
+    for (QLineEdit* field : m_txtInputs) field->clear();
+    setWindowTitle(QString::fromStdString(AppTitle));
+    DescripFld->setPlainText(QString::fromStdString(descriptionText()));
+    for (int k = 1; k <= kFieldCount; ++k) label(k)->setText(QLatin1String(kFieldCaptions[k - 1]));
+    InputCount = 6;
+    DataFieldCount = 6;
+    LoadPreviousData();
+}
+
+void TfrmTemplate::FormShow()
+{
+    if (txtInput(1)->text().isEmpty()) {
+        focusField(1);
+        return;
+    }
+    raise();
+    activateWindow();
+    // The field after the last restored one takes the next score, if the
+    // worksheet shows one; otherwise the last restored field takes the focus.
+    int k = DataFieldCount;
+    if (k < kFieldCount && txtInput(k + 1)->isVisibleTo(this)) ++k;
+    focusField(k);
+}
+
+void TfrmTemplate::DescripFldChange()
+{
+    DescripFld->setVerticalScrollBarPolicy(
+        descriptionNeedsScrollBar(static_cast<int>(DescripFld->toPlainText().size())) ? Qt::ScrollBarAlwaysOn
+                                                                                      : Qt::ScrollBarAlwaysOff);
+}
+
+void TfrmTemplate::setNotesHeight(int height) { memoComments->resize(memoComments->width(), height); }
+
+void TfrmTemplate::memoCommentsEnter()
+{
+    if (memoComments->displayedLineCount() > 1) setNotesHeight(kNotesExpandedHeight);
+}
+
+void TfrmTemplate::memoCommentsKeyUp(int key)
+{
+    // A single line ended by Enter still counts as one line, so Enter itself
+    // also opens the box.
+    if (memoComments->displayedLineCount() > 1 || key == Qt::Key_Return || key == Qt::Key_Enter)
+        setNotesHeight(kNotesExpandedHeight);
+}
+
+void TfrmTemplate::memoCommentsExit() { setNotesHeight(kNotesHeight); }
+
+bool TfrmTemplate::txtInputKeyPress([[maybe_unused]] int field, [[maybe_unused]] QKeyEvent* event) { return false; }
+
+void TfrmTemplate::txtInputKeyUp([[maybe_unused]] int field) {}
+
+void TfrmTemplate::cmdComputeClick() {}
+
+void TfrmTemplate::btnclearDataClick()
+{
+    for (QLineEdit* field : m_txtInputs) field->clear();
+    memoComments->clear();
+    deleteDataFile();
+    focusField(1);
+}
+
+void TfrmTemplate::ExitBtnClick() { confirmExit(); }
+
+void TfrmTemplate::LoadPreviousData() { showScoreFields(); }
+
+void TfrmTemplate::showScoreFields()
+{
+    for (int k = 1; k <= kFieldCount; ++k) {
+        const bool shown = k <= InputCount;
+        txtInput(k)->setVisible(shown);
+        label(k)->setVisible(shown);
+    }
+}
+
+void TfrmTemplate::deleteDataFile() {}
+
+}  // namespace kelvane

@@ -1,0 +1,120 @@
+// The worksheet window, the program's main window: the case's six Index
+// scores, the three analysis options, the user's notes, and the Compute,
+// Clear Data and Exit buttons. Each control carries its design name as its
+// object name.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kelvane {
+
+class LimitedMemo;
+class RadioGroup;
+class TfrmTemplateResults;
+
+class TfrmTemplate final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kFieldCount = 6;
+
+    explicit TfrmTemplate(QWidget* parent = nullptr);
+
+    // The results window that an analysis run fills and shows.
+    void setResultsWindow(TfrmTemplateResults* results) { m_results = results; }
+    TfrmTemplateResults* resultsWindow() const { return m_results; }
+
+    // What an analysis run and the data file read and write. Score fields and
+    // their labels are counted from 1; texts are UTF-8.
+    std::string fieldText(int k) const;
+    void setFieldText(int k, const std::string& text);
+    std::string fieldCaption(int k) const;
+    // Gives score field k the focus with its whole text selected.
+    void focusField(int k);
+
+    // The chosen item of each option group, counted from 0.
+    int pairsVsDeviationsIndex() const;
+    int bonferroniIndex() const;
+    int criterionIndex() const;
+
+    // The notes as the box holds them, split at its line breaks; a line break
+    // at the very end starts no further line, and an empty box has no lines.
+    std::vector<std::string> notesLines() const;
+    std::string commentsCaption() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Routes the score fields' and the notes box's key and focus events to
+    // the handlers below.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createScoreFields();
+    void createButtons();
+    void setKeyboardOrder();
+    QLineEdit* txtInput(int k) const { return m_txtInputs.at(k - 1); }
+    QLabel* label(int k) const { return m_labels.at(k - 1); }
+    bool filterScoreFieldEvent(int field, QEvent* event);
+    void filterNotesEvent(QEvent* event);
+    void setNotesHeight(int height);
+
+    void FormCreate();
+    void FormShow();
+    void DescripFldChange();
+    void memoCommentsEnter();
+    void memoCommentsKeyUp(int key);
+    void memoCommentsExit();
+
+    // Every key press in score field `field` (1 to 6) before the field sees
+    // it. Returns true when the key has been dealt with here, to drop the
+    // typed character or, after inserting another one with
+    // txtInput(field)->insert(), to replace it; false lets the field insert
+    // it. Every key passes for now.
+    bool txtInputKeyPress(int field, QKeyEvent* event);
+    // Every key release in score field `field`, after the field has seen it.
+    // Does nothing for now.
+    void txtInputKeyUp(int field);
+
+    // Starts an analysis run. Does nothing for now.
+    void cmdComputeClick();
+    void btnclearDataClick();
+    void ExitBtnClick();
+
+    // Restores the score fields from the data file; the last creation step.
+    // For now it only shows the score fields.
+    void LoadPreviousData();
+    // Shows the first InputCount score fields with their labels.
+    void showScoreFields();
+    // Removes the data file, ignoring a failure. Does nothing for now.
+    void deleteDataFile();
+
+    QPlainTextEdit* DescripFld = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* lblComments = nullptr;
+    LimitedMemo* memoComments = nullptr;
+    QFrame* Panel1 = nullptr;
+    RadioGroup* Pairs_vs_Deviations = nullptr;
+    RadioGroup* Bonferroni = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    std::array<QLabel*, kFieldCount> m_labels{};        // Label1 to Label6
+    std::array<QLineEdit*, kFieldCount> m_txtInputs{};  // txtInput1 to txtInput6
+    QFrame* pan1 = nullptr;
+    QPushButton* cmdCompute = nullptr;
+    QPushButton* btnclearData = nullptr;
+    QPushButton* ExitBtn = nullptr;
+
+    TfrmTemplateResults* m_results = nullptr;
+};
+
+}  // namespace kelvane

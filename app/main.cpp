@@ -1,0 +1,34 @@
+// Program entry of the desktop program: the application, the regional
+// decimal separator, the Qt platform, the worksheet (the main window) and the
+// hidden results window, then the event loop.
+#include "KelvaneApplication.h"
+#include "NumberFormat.h"
+#include "QtPlatform.h"
+#include "RegionalSettings.h"
+#include "TfrmTemplate.h"
+#include "TfrmTemplateResults.h"
+#include "WindowLook.h"
+
+#include <QLocale>
+
+int main(int argc, char* argv[])
+{
+    kelvane::KelvaneApplication application(argc, argv);
+    kelvane::SetDecimalSeparator(kelvane::decimalSeparatorOf(QLocale::system()));
+    kelvane::QtPlatform platform;
+    kelvane::InstallPlatform(&platform);
+
+    // The worksheet is created first: its creation sets the worksheet
+    // settings and restores the score fields.
+    kelvane::TfrmTemplate frmTemplate;
+    kelvane::TfrmTemplateResults frmTemplateResults;
+    frmTemplate.setResultsWindow(&frmTemplateResults);
+    frmTemplateResults.setWorksheet(&frmTemplate);
+    kelvane::centreOnScreen(&frmTemplate);
+    kelvane::centreOnScreen(&frmTemplateResults);
+
+    frmTemplate.show();
+    const int exitCode = application.exec();
+    kelvane::InstallPlatform(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,14 @@
+#include "ExitConfirmation.h"
+
+#include "Platform.h"
+
+#include <QCoreApplication>
+
+namespace kelvane {
+
+void confirmExit()
+{
+    if (CurrentPlatform().AskYesNo("Exit from program?")) QCoreApplication::quit();
+}
+
+}  // namespace kelvane

@@ -1,0 +1,21 @@
+// The look the two windows share: their fonts and their place on the screen.
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+namespace kelvane {
+
+// The platform's plain dialog font (the application's default family) at the
+// given pixel size.
+QFont systemFont(int pixelSize, bool bold = false);
+
+// "Courier New" at the given pixel size; where it is missing, the font
+// matcher's fixed-pitch stand-in.
+QFont courierNewFont(int pixelSize);
+
+// Moves a window so that its client area is centred on its screen.
+void centreOnScreen(QWidget* window);
+
+}  // namespace kelvane

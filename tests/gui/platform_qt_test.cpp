@@ -1,0 +1,143 @@
+// The Qt platform: its message boxes (built, never opened), the busy cursor,
+// the default error handling of handlers and of the application object, and
+// the regional decimal separator.
+#include "Guarded.h"
+#include "KelvaneApplication.h"
+#include "QtPlatform.h"
+#include "RecordingPlatform.h"
+#include "RegionalSettings.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <stdexcept>
+
+using kelvane::MessageKind;
+using kelvane::testing::RecordedMessage;
+using kelvane::testing::RecordingPlatform;
+
+Q_DECLARE_METATYPE(kelvane::MessageKind)
+
+namespace {
+
+// An object whose events fail the way a handler's error would.
+class FailingReceiver final : public QObject {
+public:
+    int handled = 0;
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User) throw std::runtime_error("Data file is locked");
+        if (event->type() == QEvent::User + 1) throw 42;
+        ++handled;
+        return true;
+    }
+};
+
+}  // namespace
+
+class PlatformQtTest final : public QObject {
+    Q_OBJECT
+private slots:
+    void messageBoxShowsTextLinesUnderTheProgramName_data()
+    {
+        QTest::addColumn<MessageKind>("kind");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::newRow("warning") << MessageKind::Warning << QMessageBox::Warning;
+        QTest::newRow("error") << MessageKind::Error << QMessageBox::Critical;
+        QTest::newRow("information") << MessageKind::Information << QMessageBox::Information;
+    }
+    void messageBoxShowsTextLinesUnderTheProgramName()
+    {
+        QFETCH(MessageKind, kind);
+        QFETCH(QMessageBox::Icon, icon);
+        const auto box = kelvane::createMessageBox(kind, "INPUT ERROR\r\rEnter numeric data only.");
+        QCOMPARE(box->windowTitle(), QStringLiteral("platform_qt_qtest"));
+        QCOMPARE(box->text(), QStringLiteral("INPUT ERROR\n\nEnter numeric data only."));
+        QCOMPARE(box->icon(), icon);
+        QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+    }
+
+    void questionBoxAnswersYesOrNo()
+    {
+        const auto box = kelvane::createQuestionBox("Exit from program?");
+        QCOMPARE(box->windowTitle(), QStringLiteral("platform_qt_qtest"));
+        QCOMPARE(box->text(), QStringLiteral("Exit from program?"));
+        QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box->standardButton(box->defaultButton()), QMessageBox::Yes);
+        QCOMPARE(box->standardButton(box->escapeButton()), QMessageBox::No);
+    }
+
+    void busyCursorIsASettingNotAStack()
+    {
+        kelvane::QtPlatform platform;
+        platform.SetBusyCursor(true);
+        platform.SetBusyCursor(true);
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        platform.SetBusyCursor(false);
+        QVERIFY(!QApplication::overrideCursor());
+        platform.SetBusyCursor(false);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void guardedHandlerReportsItsErrorAndReturns()
+    {
+        RecordingPlatform recorder;
+        bool after = false;
+        kelvane::guarded([] { throw std::runtime_error("File access denied"); });
+        kelvane::guarded([] { throw std::runtime_error("Invalid numeric input."); });
+        kelvane::guarded([] { throw 3; });
+        kelvane::guarded([&] { after = true; });
+        QVERIFY(after);
+        const std::vector<RecordedMessage> expected = {
+            {MessageKind::Error, "File access denied."},
+            {MessageKind::Error, "Invalid numeric input."},
+            {MessageKind::Error, "Unknown error."},
+        };
+        QVERIFY(recorder.messages == expected);
+    }
+
+    void applicationReportsAnErrorThatEscapesAnEventAndCarriesOn()
+    {
+        RecordingPlatform recorder;
+        FailingReceiver receiver;
+        QEvent failing(QEvent::User);
+        QEvent unknown(static_cast<QEvent::Type>(QEvent::User + 1));
+        QEvent ordinary(static_cast<QEvent::Type>(QEvent::User + 2));
+        QCoreApplication::sendEvent(&receiver, &failing);
+        QCoreApplication::sendEvent(&receiver, &unknown);
+        QVERIFY(QCoreApplication::sendEvent(&receiver, &ordinary));
+        QCOMPARE(receiver.handled, 1);
+        const std::vector<RecordedMessage> expected = {
+            {MessageKind::Error, "Data file is locked."},
+            {MessageKind::Error, "Unknown error."},
+        };
+        QVERIFY(recorder.messages == expected);
+    }
+
+    void decimalSeparatorOfTheRegionalSettings_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<char>("separator");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << '.';
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << ',';
+        QTest::newRow("Arabic, outside ASCII") << QLocale(QLocale::Arabic, QLocale::Egypt) << '.';
+    }
+    void decimalSeparatorOfTheRegionalSettings()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(char, separator);
+        QCOMPARE(kelvane::decimalSeparatorOf(locale), separator);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    kelvane::KelvaneApplication application(argc, argv);
+    PlatformQtTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "platform_qt_test.moc"

@@ -1,0 +1,418 @@
+// The results window: its look, the report view's line API, Save Output,
+// Clear Results and printing (to a PDF file read back with pdftotext).
+#include "PlainTextPrinter.h"
+#include "RecordingPlatform.h"
+#include "ReportFile.h"
+#include "TfrmTemplateResults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using kelvane::MessageKind;
+using kelvane::TfrmTemplateResults;
+using kelvane::testing::RecordedMessage;
+using kelvane::testing::RecordingPlatform;
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
+}
+
+// The pages of a PDF file as pdftotext lays them out, each a list of lines
+// with their trailing blanks removed and no empty line at the page's end.
+QString pdfToText()
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) qFatal("pdftotext (poppler-utils) is needed to read printed pages back");
+    return tool;
+}
+
+QList<QStringList> pdfPages(const QString& path)
+{
+    QProcess process;
+    process.start(pdfToText(), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) qFatal("pdftotext failed on %s", qPrintable(path));
+    QStringList pageTexts = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pageTexts.isEmpty() && pageTexts.back().trimmed().isEmpty()) pageTexts.removeLast();
+    QList<QStringList> pages;
+    for (const QString& pageText : pageTexts) {
+        QStringList lines;
+        for (const QString& line : pageText.split(QLatin1Char('\n'))) {
+            QString trimmed = line;
+            while (!trimmed.isEmpty() && trimmed.back().isSpace()) trimmed.chop(1);
+            lines << trimmed;
+        }
+        while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        pages << lines;
+    }
+    return pages;
+}
+
+struct PdfWord {
+    QString text;
+    double left;  // points from the page's left edge
+    double top;
+};
+
+// The words of a one-page PDF file with their places, from pdftotext -bbox,
+// line by line from the top and from left to right within a line.
+QList<PdfWord> pdfWords(const QString& path)
+{
+    QProcess process;
+    process.start(pdfToText(), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) qFatal("pdftotext failed on %s", qPrintable(path));
+    static const QRegularExpression word(
+        QLatin1String(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QRegularExpressionMatch& m : word.globalMatch(xml))
+        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    return words;
+}
+
+}  // namespace
+
+class ResultsWindowTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RecordingPlatform> m_recorder;
+    std::unique_ptr<TfrmTemplateResults> m_results;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QStringList m_proposals;  // the paths the save seam was offered
+    int m_printersOpened = 0;
+
+    QPlainTextEdit* view() const { return m_results->findChild<QPlainTextEdit*>(QStringLiteral("memoResults")); }
+    QPushButton* button(const char* name) const
+    {
+        return m_results->findChild<QPushButton*>(QLatin1String(name));
+    }
+    QAction* menuItem(const char* name) const { return m_results->findChild<QAction*>(QLatin1String(name)); }
+    QString path(const char* name) const { return m_folder->filePath(QLatin1String(name)); }
+
+    void saveTo(const QString& chosen)
+    {
+        m_results->setSavePathChooser([this, chosen](QWidget*, const QString& proposed) {
+            m_proposals << proposed;
+            return chosen;
+        });
+        button("cmdSaveOutput")->click();
+    }
+
+    void printTo(const QString& pdf)
+    {
+        m_results->setPrinterSource([this, pdf] {
+            ++m_printersOpened;
+            return pdfPrinter(pdf);
+        });
+    }
+
+private slots:
+    void init()
+    {
+        m_recorder = std::make_unique<RecordingPlatform>();
+        m_results = std::make_unique<TfrmTemplateResults>();
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        m_proposals.clear();
+        m_printersOpened = 0;
+    }
+
+    void cleanup()
+    {
+        m_results.reset();
+        m_folder.reset();
+        m_recorder.reset();
+    }
+
+    void windowHasAFixedClientAreaAndOnlyATitleBar()
+    {
+        QCOMPARE(m_results->centralWidget()->size(), QSize(792, 554));
+        m_results->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_results.get()));
+        QCOMPARE(m_results->minimumSize(), m_results->maximumSize());
+        QCOMPARE(m_results->centralWidget()->size(), QSize(792, 554));
+        const Qt::WindowFlags flags = m_results->windowFlags();
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(m_results->focusWidget(), button("cmdReturn"));
+        QVERIFY(!view()->isReadOnly());
+        QCOMPARE(view()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(view()->toPlainText(), QString());
+    }
+
+    void menuOffersPrintAllAndPrintSelection()
+    {
+        const QList<QAction*> menus = m_results->menuBar()->actions();
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus[0]->text(), QStringLiteral("Printer options..."));
+        QStringList items;
+        for (const QAction* item : menus[0]->menu()->actions()) items << item->text();
+        QCOMPARE(items, (QStringList{"Print All", "Print Selection"}));
+    }
+
+    void appendedLinesEachEndWithALineEnd()
+    {
+        QCOMPARE(m_results->lineCount(), 0);
+        m_results->appendLines({"Title", "", "  Score"});
+        QCOMPARE(m_results->text(), std::string("Title\n\n  Score\n"));
+        QCOMPARE(m_results->lineCount(), 3);
+        // Text the user typed without a line end is ended first.
+        view()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view(), "typed");
+        QCOMPARE(m_results->lineCount(), 4);
+        m_results->appendLines({"next"});
+        QCOMPARE(m_results->text(), std::string("Title\n\n  Score\ntyped\nnext\n"));
+        QCOMPARE(m_results->lineCount(), 5);
+    }
+
+    void saveWritesTheViewWithCrLfBetweenLines_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("appended");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty view") << QString() << QStringList() << QByteArray();
+        QTest::newRow("typed text, no final line end")
+            << QStringLiteral("line1\nline2") << QStringList() << QByteArray("line1\r\nline2");
+        QTest::newRow("report lines") << QString() << QStringList{"Title", "", "  Score  95"}
+                                      << QByteArray("Title\r\n\r\n  Score  95\r\n");
+        QTest::newRow("typed note, then a report")
+            << QStringLiteral("note") << QStringList{"a"} << QByteArray("note\r\na\r\n");
+    }
+    void saveWritesTheViewWithCrLfBetweenLines()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, appended);
+        QFETCH(QByteArray, bytes);
+        view()->setPlainText(typed);
+        std::vector<std::string> lines;
+        for (const QString& line : appended) lines.push_back(line.toStdString());
+        if (!lines.empty()) m_results->appendLines(lines);
+        const std::string before = m_results->text();
+
+        saveTo(path("report"));
+        QVERIFY(QFile::exists(path("report")));
+        QCOMPARE(fileBytes(path("report")), bytes);
+        QCOMPARE(m_results->text(), before);
+        QVERIFY(m_recorder->messages.empty());
+    }
+
+    void saveProposesResultsTxtFirstAndThenTheLastPath()
+    {
+        m_results->appendLines({"first"});
+        saveTo(path("one.txt"));
+        m_results->appendLines({"second"});
+        saveTo(path("two"));
+        QCOMPARE(m_proposals, (QStringList{"results.txt", path("one.txt")}));
+        QCOMPARE(fileBytes(path("one.txt")), QByteArray("first\r\n"));
+        QVERIFY(!QFile::exists(path("two.txt")));
+        QCOMPARE(fileBytes(path("two")), QByteArray("first\r\nsecond\r\n"));
+    }
+
+    void saveReplacesAnExistingFileWhole()
+    {
+        QFile old(path("results.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1000, 'o'));
+        old.close();
+        m_results->appendLines({"short"});
+        saveTo(path("results.txt"));
+        QCOMPARE(fileBytes(path("results.txt")), QByteArray("short\r\n"));
+    }
+
+    void cancelledSaveWritesNothing()
+    {
+        m_results->appendLines({"kept"});
+        saveTo(QString());
+        QVERIFY(QDir(m_folder->path()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(m_results->text(), std::string("kept\n"));
+        QVERIFY(m_recorder->messages.empty());
+        // The next proposal is still the first one.
+        saveTo(QString());
+        QCOMPARE(m_proposals, (QStringList{"results.txt", "results.txt"}));
+    }
+
+    void failedSaveIsReportedAndTheViewKeepsItsText()
+    {
+        m_results->appendLines({"kept"});
+        const QString unreachable = path("no such folder/results.txt");
+        saveTo(unreachable);
+        QCOMPARE(m_recorder->messages.size(), std::size_t(1));
+        const RecordedMessage& message = m_recorder->messages[0];
+        QCOMPARE(message.kind, MessageKind::Error);
+        const std::string opening = "Cannot write the file " + unreachable.toStdString() + ": ";
+        QCOMPARE(message.text.substr(0, opening.size()), opening);
+        QVERIFY(message.text.size() > opening.size() + 1);
+        QCOMPARE(message.text.back(), '.');
+        QCOMPARE(m_results->text(), std::string("kept\n"));
+        QVERIFY(!QFile::exists(unreachable));
+    }
+
+    void saveDialogProposesTxtFilesAndAsksBeforeReplacing()
+    {
+        const auto dialog = kelvane::createSaveDialog(nullptr, QStringLiteral("results.txt"));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->nameFilters(), QStringList{"*.txt"});
+        QCOMPARE(dialog->defaultSuffix(), QString());
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        QCOMPARE(dialog->selectedFiles().size(), 1);
+        QCOMPARE(QFileInfo(dialog->selectedFiles().front()).fileName(), QStringLiteral("results.txt"));
+    }
+
+    void clearResultsEmptiesTheViewWithoutAQuestion()
+    {
+        m_results->appendLines({"a", "b"});
+        button("cmdClearResults")->click();
+        QCOMPARE(m_results->text(), std::string());
+        QCOMPARE(m_results->lineCount(), 0);
+        QVERIFY(m_recorder->messages.empty());
+        QVERIFY(m_recorder->questions.empty());
+    }
+
+    void printSelectionWithoutASelectionWarnsAndPrintsNothing()
+    {
+        m_results->appendLines({"a report"});
+        printTo(path("never.pdf"));
+        menuItem("mnuPrintSelection")->trigger();
+        const std::vector<RecordedMessage> expected = {{MessageKind::Warning, "You have not selected any text."}};
+        QVERIFY(m_recorder->messages == expected);
+        QCOMPARE(m_printersOpened, 0);
+        QVERIFY(!QFile::exists(path("never.pdf")));
+    }
+
+    void printAllPrintsEveryLineAndWrapsALongOne()
+    {
+        const std::string longLine = QString(QStringLiteral("0123456789")).repeated(40).toStdString();
+        m_results->appendLines({"Kelvane report", "", " Index      Score", longLine, "last line"});
+        printTo(path("all.pdf"));
+        menuItem("mnuPrint")->trigger();
+        QVERIFY(m_recorder->messages.empty());
+        QCOMPARE(m_printersOpened, 1);
+
+        const QList<QStringList> pages = pdfPages(path("all.pdf"));
+        QCOMPARE(pages.size(), 1);
+        const QStringList& lines = pages[0];
+        QVERIFY(lines.size() >= 6);
+        QCOMPARE(lines[0].trimmed(), QStringLiteral("Kelvane report"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2].trimmed(), QStringLiteral("Index      Score"));
+        QCOMPARE(lines.back().trimmed(), QStringLiteral("last line"));
+        // The long line continues over the following lines, each as full as
+        // the page's width allows.
+        const auto printer = pdfPrinter(path("probe.pdf"));
+        const int perLine = printer->width() / QFontMetrics(kelvane::printFont(), printer.get()).horizontalAdvance('0');
+        QVERIFY(perLine < 400);
+        QString joined;
+        for (qsizetype i = 3; i < lines.size() - 1; ++i) joined += lines[i].trimmed();
+        QCOMPARE(joined, QString::fromStdString(longLine));
+        QCOMPARE(lines[3].trimmed().size(), perLine);
+    }
+
+    void printAllStartsANewPageWhenTheNextLineWouldNotFit()
+    {
+        std::vector<std::string> report;
+        for (int i = 1; i <= 200; ++i) report.push_back(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+        m_results->appendLines(report);
+        printTo(path("pages.pdf"));
+        menuItem("mnuPrint")->trigger();
+        QVERIFY(m_recorder->messages.empty());
+
+        const auto printer = pdfPrinter(path("probe.pdf"));
+        const int lineHeight = QFontMetrics(kelvane::printFont(), printer.get()).height() + 2;
+        const int perPage = printer->height() / lineHeight;
+        QVERIFY(perPage < 200);
+        const QList<QStringList> pages = pdfPages(path("pages.pdf"));
+        QCOMPARE(pages.size(), (200 + perPage - 1) / perPage);
+        QStringList printed;
+        for (const QStringList& page : pages) {
+            QVERIFY(page.size() <= perPage);
+            for (const QString& line : page) printed << line.trimmed();
+        }
+        QCOMPARE(pages[0].size(), perPage);
+        QStringList expected;
+        for (const std::string& line : report) expected << QString::fromStdString(line);
+        QCOMPARE(printed, expected);
+    }
+
+    void printSelectionPrintsOnlyTheSelectedCharacters()
+    {
+        view()->setPlainText(QStringLiteral("alpha beta\ngamma delta"));
+        QTextCursor selection(view()->document());
+        selection.setPosition(6);
+        selection.setPosition(13, QTextCursor::KeepAnchor);
+        view()->setTextCursor(selection);
+        printTo(path("part.pdf"));
+        menuItem("mnuPrintSelection")->trigger();
+        QVERIFY(m_recorder->messages.empty());
+        const QList<QStringList> pages = pdfPages(path("part.pdf"));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0], (QStringList{"beta", "ga"}));
+        QCOMPARE(view()->toPlainText(), QStringLiteral("alpha beta\ngamma delta"));
+    }
+
+    void tabMovesToTheNextEighthCharacterColumn()
+    {
+        view()->setPlainText(QStringLiteral("a\tb\nabcdefgh\tc\n12345678"));
+        printTo(path("tabs.pdf"));
+        menuItem("mnuPrint")->trigger();
+        // pdftotext -layout guesses blanks from gaps, so the words' places
+        // are compared instead.
+        const QList<PdfWord> words = pdfWords(path("tabs.pdf"));
+        QStringList texts;
+        for (const PdfWord& w : words) texts << w.text;
+        QCOMPARE(texts, (QStringList{"a", "b", "abcdefgh", "c", "12345678"}));
+        const auto printer = pdfPrinter(path("probe.pdf"));
+        const double column =
+            QFontMetrics(kelvane::printFont(), printer.get()).averageCharWidth() * 72.0 / printer->resolution();
+        QVERIFY(qAbs(words[1].left - words[0].left - 8 * column) < 0.05);
+        QVERIFY(qAbs(words[3].left - words[2].left - 16 * column) < 0.05);
+        QCOMPARE(words[1].top, words[0].top);
+        QCOMPARE(words[4].left, words[0].left);
+    }
+
+    void printingWithoutADefaultPrinterIsReported()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a default printer is installed here");
+        m_results->appendLines({"kept"});
+        menuItem("mnuPrint")->trigger();
+        const std::vector<RecordedMessage> expected = {{MessageKind::Error, "No default printer is installed."}};
+        QVERIFY(m_recorder->messages == expected);
+        QCOMPARE(m_results->text(), std::string("kept\n"));
+    }
+};
+
+QTEST_MAIN(ResultsWindowTest)
+#include "results_window_test.moc"

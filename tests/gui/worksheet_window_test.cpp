@@ -1,0 +1,491 @@
+// The worksheet window and the flow between the two windows: layout, the
+// description, focus on showing, the notes box, Clear Data, the exit
+// confirmation and the close box.
+#include "DescriptionText.h"
+#include "LimitedMemo.h"
+#include "RadioGroup.h"
+#include "RecordingPlatform.h"
+#include "Settings.h"
+#include "TfrmTemplate.h"
+#include "TfrmTemplateResults.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using kelvane::LimitedMemo;
+using kelvane::RadioGroup;
+using kelvane::TfrmTemplate;
+using kelvane::TfrmTemplateResults;
+using kelvane::testing::RecordingPlatform;
+
+namespace {
+
+// Records whether the application was asked to end its event loop.
+class QuitWatcher final : public QObject {
+public:
+    bool quitRequested = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) quitRequested = true;
+        return false;
+    }
+};
+
+// Runs action inside the event loop, where asking the application to quit
+// takes effect, and tells whether it asked. The loop ends right after the
+// action in any case.
+bool quitRequestedBy(const std::function<void()>& action)
+{
+    QuitWatcher watcher;
+    QCoreApplication::instance()->installEventFilter(&watcher);
+    QTimer start;
+    QTimer stop;
+    start.setSingleShot(true);
+    stop.setSingleShot(true);
+    QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    QObject::connect(&start, &QTimer::timeout, [&] {
+        action();
+        stop.start(0);
+    });
+    start.start(0);
+    QCoreApplication::exec();
+    // A quit posted rather than sent is delivered here, not in a later test.
+    QCoreApplication::sendPostedEvents();
+    return watcher.quitRequested;
+}
+
+QString describe(const QWidget* widget)
+{
+    if (!widget) return QStringLiteral("(none)");
+    if (const auto* item = qobject_cast<const QRadioButton*>(widget))
+        return item->parentWidget()->objectName() + QLatin1Char('/') + item->text();
+    return widget->objectName();
+}
+
+}  // namespace
+
+class WorksheetWindowTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RecordingPlatform> m_recorder;
+    std::unique_ptr<TfrmTemplate> m_worksheet;
+    std::unique_ptr<TfrmTemplateResults> m_results;
+
+    template <class T>
+    T* control(const char* name) const
+    {
+        T* found = m_worksheet->findChild<T*>(QLatin1String(name));
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    QLineEdit* field(int k) const { return control<QLineEdit>(qPrintable(QStringLiteral("txtInput%1").arg(k))); }
+    LimitedMemo* notes() const { return control<LimitedMemo>("memoComments"); }
+    RadioGroup* group(const char* name) const { return control<RadioGroup>(name); }
+
+    bool showWorksheet()
+    {
+        m_worksheet->show();
+        m_worksheet->activateWindow();
+        return QTest::qWaitForWindowActive(m_worksheet.get());
+    }
+
+    // Sets every part of the worksheet and the report view away from its
+    // start state.
+    void fillEverything()
+    {
+        for (int k = 1; k <= 6; ++k) m_worksheet->setFieldText(k, std::to_string(90 + k));
+        notes()->setPlainText(QStringLiteral("Referred by GP\nRetest in 2027"));
+        group("Pairs_vs_Deviations")->setItemIndex(0);
+        group("Bonferroni")->setItemIndex(1);
+        group("RadioGroup1")->setItemIndex(6);
+        m_results->appendLines({"Report line 1", "Report line 2"});
+    }
+
+    void verifyEverythingKept()
+    {
+        for (int k = 1; k <= 6; ++k) QCOMPARE(m_worksheet->fieldText(k), std::to_string(90 + k));
+        QCOMPARE(notes()->toPlainText(), QStringLiteral("Referred by GP\nRetest in 2027"));
+        QCOMPARE(m_worksheet->pairsVsDeviationsIndex(), 0);
+        QCOMPARE(m_worksheet->bonferroniIndex(), 1);
+        QCOMPARE(m_worksheet->criterionIndex(), 6);
+        QCOMPARE(m_results->text(), std::string("Report line 1\nReport line 2\n"));
+    }
+
+private slots:
+    void init()
+    {
+        m_recorder = std::make_unique<RecordingPlatform>();
+        kelvane::InputCount = 0;
+        kelvane::DataFieldCount = 0;
+        m_worksheet = std::make_unique<TfrmTemplate>();
+        m_results = std::make_unique<TfrmTemplateResults>();
+        m_worksheet->setResultsWindow(m_results.get());
+        m_results->setWorksheet(m_worksheet.get());
+    }
+
+    void cleanup()
+    {
+        m_results.reset();
+        m_worksheet.reset();
+        m_recorder.reset();
+    }
+
+    void creationSetsTheWorksheetSettingsCaptionAndFixedSize()
+    {
+        QCOMPARE(kelvane::InputCount, 6);
+        QCOMPARE(kelvane::DataFieldCount, 6);
+        QCOMPARE(m_worksheet->windowTitle(), QString::fromStdString(kelvane::AppTitle));
+        QCOMPARE(m_worksheet->size(), QSize(792, 573));
+        QCOMPARE(m_worksheet->minimumSize(), QSize(792, 573));
+        QCOMPARE(m_worksheet->maximumSize(), QSize(792, 573));
+        QVERIFY(!(m_worksheet->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m_worksheet->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(m_worksheet->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(m_recorder->messages.empty());
+    }
+
+    void scoreFieldsStartEmptyUnderTheirCaptions()
+    {
+        const char* const captions[] = {
+            "Immediate Memory Index score:", "Visuospatial/Constructional Index score:",
+            "Language Index score:",         "Attention Index score:",
+            "Delayed Memory Index score:",   "Total Scale Index score:",
+        };
+        for (int k = 1; k <= 6; ++k) {
+            QCOMPARE(m_worksheet->fieldCaption(k), std::string(captions[k - 1]));
+            QCOMPARE(m_worksheet->fieldText(k), std::string());
+        }
+        QCOMPARE(m_worksheet->commentsCaption(), std::string("User's Notes:"));
+        QVERIFY(m_worksheet->notesLines().empty());
+    }
+
+    void optionGroupsOfferTheirChoicesWithTheStartChoice_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("Pairs_vs_Deviations")
+            << "Pairs_vs_Deviations" << "Base analysis of differences on..."
+            << QStringList{"PAIRWISE comparisons of Indexes", "DEVIATIONS from an individual's mean Index score"}
+            << 1;
+        QTest::newRow("Bonferroni") << "Bonferroni" << "When testing for reliability of differences ..."
+                                    << QStringList{"Do NOT apply sequential Bonferroni correction",
+                                                   "DO apply sequential Bonferroni correction"}
+                                    << 0;
+        QTest::newRow("RadioGroup1") << "RadioGroup1" << "Criterion for abnormally low score / large difference..."
+                                     << QStringList{"25% of normative population",
+                                                    "15.87% of normative population (corresponds to one SD)",
+                                                    "15% of normative population",
+                                                    "10% of normative population",
+                                                    "5% of normative population",
+                                                    "2% of normative population",
+                                                    "1% of normative population"}
+                                     << 4;
+    }
+    void optionGroupsOfferTheirChoicesWithTheStartChoice()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, items);
+        QFETCH(int, chosen);
+        const RadioGroup* options = group(qPrintable(name));
+        QCOMPARE(options->title(), caption);
+        QStringList shown;
+        for (const QRadioButton* item : options->items()) shown << item->text();
+        QCOMPARE(shown, items);
+        QCOMPARE(options->itemIndex(), chosen);
+    }
+
+    void chosenItemsAreReadByPosition()
+    {
+        QVERIFY(showWorksheet());
+        QTest::mouseClick(group("RadioGroup1")->items()[6], Qt::LeftButton);
+        QTest::mouseClick(group("Pairs_vs_Deviations")->items()[0], Qt::LeftButton);
+        QTest::mouseClick(group("Bonferroni")->items()[1], Qt::LeftButton);
+        QCOMPARE(m_worksheet->criterionIndex(), 6);
+        QCOMPARE(m_worksheet->pairsVsDeviationsIndex(), 0);
+        QCOMPARE(m_worksheet->bonferroniIndex(), 1);
+    }
+
+    void descriptionOpensWithTheCitationAndScrolls()
+    {
+        const auto* description = control<QPlainTextEdit>("DescripFld");
+        const std::string text = description->toPlainText().toStdString();
+        QCOMPARE(text, kelvane::descriptionText());
+        const std::string opening = "This program accompanies the following paper: " + kelvane::CitationText() +
+                                    "  The program reproduces the RBANS Index scores entered by the user";
+        const std::string ending = "implemented in this computer program.  (Current version of program compiled on "
+                                   "14/09/2012).";
+        QCOMPARE(text.substr(0, opening.size()), opening);
+        QCOMPARE(text.substr(text.size() - ending.size()), ending);
+        // The three places where a single blank follows a sentence.
+        for (const char* seam : {"as the case. For example", "have been performed. Finally, the program",
+                                 "saved to a file. Please refer"})
+            QVERIFY2(text.find(seam) != std::string::npos, seam);
+        QVERIFY(text.find("rank).  The program also") != std::string::npos);
+        QVERIFY(text.size() > 550);
+        QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(description->isReadOnly());
+        QCOMPARE(description->focusPolicy(), Qt::NoFocus);
+    }
+
+    void descriptionScrollBarFollowsItsLength_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<Qt::ScrollBarPolicy>("policy");
+        QTest::newRow("empty") << 0 << Qt::ScrollBarAlwaysOff;
+        QTest::newRow("550") << 550 << Qt::ScrollBarAlwaysOff;
+        QTest::newRow("551") << 551 << Qt::ScrollBarAlwaysOn;
+    }
+    void descriptionScrollBarFollowsItsLength()
+    {
+        QFETCH(int, length);
+        QFETCH(Qt::ScrollBarPolicy, policy);
+        auto* description = control<QPlainTextEdit>("DescripFld");
+        description->setPlainText(QString(length, QLatin1Char('x')));
+        QCOMPARE(description->verticalScrollBarPolicy(), policy);
+    }
+
+    void showingWithoutAFirstScoreFocusesTheFirstField()
+    {
+        m_worksheet->setFieldText(6, "102");
+        QVERIFY(showWorksheet());
+        QCOMPARE(QApplication::focusWidget(), field(1));
+    }
+
+    void showingWithAFirstScoreFocusesTheTotalScaleWithItsTextSelected()
+    {
+        m_worksheet->setFieldText(1, "100");
+        m_worksheet->setFieldText(6, "102");
+        QVERIFY(showWorksheet());
+        QCOMPARE(QApplication::focusWidget(), field(6));
+        QCOMPARE(field(6)->selectedText(), QStringLiteral("102"));
+    }
+
+    void returnFromTheResultsAppliesTheShowRuleToTheFieldsAsTheyAre()
+    {
+        QVERIFY(showWorksheet());
+        QCOMPARE(QApplication::focusWidget(), field(1));
+        m_results->show();
+        m_worksheet->hide();
+        m_worksheet->setFieldText(1, "95");
+        m_worksheet->setFieldText(6, "88");
+        m_results->findChild<QPushButton*>(QStringLiteral("cmdReturn"))->click();
+        QVERIFY(!m_results->isVisible());
+        QVERIFY(m_worksheet->isVisible());
+        QCOMPARE(m_worksheet->focusWidget(), field(6));
+        QCOMPARE(field(6)->selectedText(), QStringLiteral("88"));
+    }
+
+    void scoreFieldSelectsItsTextOnReceivingTheFocus()
+    {
+        m_worksheet->setFieldText(2, "95.5");
+        QVERIFY(showWorksheet());
+        QTest::keyClick(field(1), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), field(2));
+        QCOMPARE(field(2)->selectedText(), QStringLiteral("95.5"));
+        QTest::keyClicks(field(2), "87");
+        QCOMPARE(field(2)->text(), QStringLiteral("87"));
+    }
+
+    void tabKeyFollowsTheWorksheetOrder()
+    {
+        QVERIFY(showWorksheet());
+        QCOMPARE(QApplication::focusWidget(), field(1));
+        QStringList visited;
+        for (int step = 0; step < 13; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << describe(QApplication::focusWidget());
+        }
+        const QStringList expected = {
+            "txtInput2",
+            "txtInput3",
+            "txtInput4",
+            "txtInput5",
+            "txtInput6",
+            "RadioGroup1/5% of normative population",
+            "Pairs_vs_Deviations/DEVIATIONS from an individual's mean Index score",
+            "Bonferroni/Do NOT apply sequential Bonferroni correction",
+            "memoComments",
+            "cmdCompute",
+            "btnclearData",
+            "ExitBtn",
+            "txtInput1",
+        };
+        QCOMPARE(visited, expected);
+    }
+
+    void arrowKeysMoveTheChoiceAndTabEntersTheGroupAtIt()
+    {
+        QVERIFY(showWorksheet());
+        const QList<QRadioButton*>& criteria = group("RadioGroup1")->items();
+        criteria[4]->setFocus();
+        QTest::keyClick(criteria[4], Qt::Key_Down);
+        QCOMPARE(m_worksheet->criterionIndex(), 5);
+        field(6)->setFocus();
+        QTest::keyClick(field(6), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), criteria[5]);
+    }
+
+    void notesBoxGrowsOnEnterAndShrinksOnLeaving()
+    {
+        QVERIFY(showWorksheet());
+        QCOMPARE(notes()->height(), 25);
+        notes()->setFocus();
+        QCOMPARE(notes()->height(), 25);
+        QTest::keyClick(notes(), Qt::Key_Return);
+        QCOMPARE(notes()->displayedLineCount(), 1);
+        QCOMPARE(notes()->height(), 70);
+        field(1)->setFocus();
+        QCOMPARE(notes()->height(), 25);
+
+        notes()->setPlainText(QStringLiteral("first\nsecond"));
+        notes()->setFocus();
+        QCOMPARE(notes()->height(), 70);
+        QCOMPARE(notes()->width(), 666);
+        QCOMPARE(notes()->pos(), QPoint(112, 110));
+    }
+
+    void notesBoxCountsWrappedLines()
+    {
+        QVERIFY(showWorksheet());
+        notes()->setFocus();
+        QTest::keyClicks(notes(), "one line");
+        QCOMPARE(notes()->displayedLineCount(), 1);
+        QCOMPARE(notes()->height(), 25);
+        QTest::keyClicks(notes(), QString(150, QLatin1Char('w')));
+        QVERIFY(notes()->displayedLineCount() > 1);
+        QCOMPARE(notes()->height(), 70);
+    }
+
+    void notesBoxRefusesTheCharacterPastItsLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("after");
+        const QString full(250, QLatin1Char('n'));
+        const QString line248 = QString(248, QLatin1Char('n'));
+        const QString line249 = QString(249, QLatin1Char('n'));
+        QTest::newRow("249 + 1 accepted") << QString(249, QLatin1Char('n')) << int(Qt::Key_N) << full;
+        QTest::newRow("251st refused") << full << int(Qt::Key_N) << full;
+        QTest::newRow("line break into the last two") << line248 << int(Qt::Key_Return) << line248 + "\n";
+        QTest::newRow("line break into the last one refused") << line249 << int(Qt::Key_Return) << line249;
+        QTest::newRow("after a line break, 250 reached")
+            << QString(247, QLatin1Char('n')) + "\n" << int(Qt::Key_N) << QString(247, QLatin1Char('n')) + "\nn";
+        QTest::newRow("after a line break, 251st refused")
+            << QString(248, QLatin1Char('n')) + "\n" << int(Qt::Key_N) << QString(248, QLatin1Char('n')) + "\n";
+    }
+    void notesBoxRefusesTheCharacterPastItsLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        QVERIFY(showWorksheet());
+        notes()->setPlainText(before);
+        notes()->moveCursor(QTextCursor::End);
+        notes()->setFocus();
+        QTest::keyClick(notes(), static_cast<Qt::Key>(key));
+        QCOMPARE(notes()->toPlainText(), after);
+    }
+
+    void notesBoxTakesTypedTextUpToItsLimit()
+    {
+        QVERIFY(showWorksheet());
+        notes()->setFocus();
+        QTest::keyClicks(notes(), QString(260, QLatin1Char('k')));
+        QCOMPARE(notes()->toPlainText(), QString(250, QLatin1Char('k')));
+        // Typing over a selection replaces it within the limit.
+        notes()->moveCursor(QTextCursor::Start);
+        notes()->moveCursor(QTextCursor::Right, QTextCursor::KeepAnchor);
+        QTest::keyClick(notes(), Qt::Key_Z);
+        QCOMPARE(notes()->toPlainText(), QLatin1Char('z') + QString(249, QLatin1Char('k')));
+    }
+
+    void notesBoxPastesOnlyWhatFits()
+    {
+        QVERIFY(showWorksheet());
+        notes()->setPlainText(QString(246, QLatin1Char('p')));
+        notes()->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(QStringLiteral("ab\r\ncdef"));
+        notes()->paste();
+        // "ab" and the line break take the four places left.
+        QCOMPARE(notes()->toPlainText(), QString(246, QLatin1Char('p')) + QStringLiteral("ab\n"));
+        notes()->paste();
+        QCOMPARE(notes()->toPlainText(), QString(246, QLatin1Char('p')) + QStringLiteral("ab\n"));
+    }
+
+    void notesLinesAreSplitAtLineBreaks()
+    {
+        notes()->setPlainText(QStringLiteral("Referred by GP\n\nRetest in 2027\n"));
+        QCOMPARE(m_worksheet->notesLines(), (std::vector<std::string>{"Referred by GP", "", "Retest in 2027"}));
+        notes()->setPlainText(QStringLiteral("\n"));
+        QCOMPARE(m_worksheet->notesLines(), std::vector<std::string>{""});
+    }
+
+    void clearDataEmptiesFieldsAndNotesOnly()
+    {
+        QVERIFY(showWorksheet());
+        fillEverything();
+        control<QPushButton>("btnclearData")->click();
+        for (int k = 1; k <= 6; ++k) QCOMPARE(m_worksheet->fieldText(k), std::string());
+        QCOMPARE(notes()->toPlainText(), QString());
+        QCOMPARE(m_worksheet->pairsVsDeviationsIndex(), 0);
+        QCOMPARE(m_worksheet->bonferroniIndex(), 1);
+        QCOMPARE(m_worksheet->criterionIndex(), 6);
+        QCOMPARE(m_results->text(), std::string("Report line 1\nReport line 2\n"));
+        QCOMPARE(QApplication::focusWidget(), field(1));
+        QVERIFY(m_recorder->messages.empty());
+        QVERIFY(m_recorder->questions.empty());
+    }
+
+    void exitAsksAndEndsOnlyOnYes_data()
+    {
+        QTest::addColumn<bool>("fromResults");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("worksheet, No") << false << false;
+        QTest::newRow("worksheet, Yes") << false << true;
+        QTest::newRow("results, No") << true << false;
+        QTest::newRow("results, Yes") << true << true;
+    }
+    void exitAsksAndEndsOnlyOnYes()
+    {
+        QFETCH(bool, fromResults);
+        QFETCH(bool, answer);
+        QWidget* shown = fromResults ? static_cast<QWidget*>(m_results.get()) : m_worksheet.get();
+        shown->show();
+        fillEverything();
+        m_recorder->answer = answer;
+        QPushButton* exit = fromResults ? m_results->findChild<QPushButton*>(QStringLiteral("cmdExit"))
+                                        : control<QPushButton>("ExitBtn");
+        QCOMPARE(quitRequestedBy([exit] { exit->click(); }), answer);
+        QCOMPARE(m_recorder->questions, std::vector<std::string>{"Exit from program?"});
+        QVERIFY(m_recorder->messages.empty());
+        if (answer) return;
+        verifyEverythingKept();
+        QVERIFY(shown->isVisible());
+    }
+
+    void closeBoxEndsTheProgramWithoutAQuestion()
+    {
+        QVERIFY(showWorksheet());
+        fillEverything();
+        QVERIFY(quitRequestedBy([this] { QVERIFY(m_worksheet->close()); }));
+        QVERIFY(m_recorder->questions.empty());
+        QVERIFY(m_recorder->messages.empty());
+    }
+};
+
+QTEST_MAIN(WorksheetWindowTest)
+#include "worksheet_window_test.moc"
