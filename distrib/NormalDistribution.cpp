@@ -2,6 +2,7 @@
 // distribution function through the incomplete gamma function, and draws by
 // the ratio-of-uniforms method.
 #include "Distributions.h"
+#include "NormalAttempt.h"
 
 #include <cmath>
 
@@ -24,8 +25,7 @@ bool tNormal_distribution::SetParameters(extended p1, extended p2, extended p3)
     m_VarianceValue = p2;
     m_SdValue = std::sqrt(p2);
     m_LogDensityOffset = -(std::log(6.283185307179586477L) + std::log(p2)) / 2;
-    // sqrt(2/e): the half-width of the ratio-of-uniforms rectangle.
-    m_UniformSpan = std::sqrt(2 / std::exp(1.0L));
+    m_UniformSpan = NormalUniformSpan();
     return true;
 }
 
@@ -59,24 +59,17 @@ extended tNormal_distribution::Variance() const
     return m_VarianceValue;
 }
 
-// Kinderman and Monahan's ratio of uniforms (ACM TOMS 3, 1977) with the
-// quadratic squeezes of -4 ln u; each attempt takes two uniforms, u first.
+// Each attempt takes two uniforms, u first (NormalAttempt.h).
 extended tNormal_distribution::RandomValue()
 {
     extended x;
     for (;;) {
         const extended u = UniformRandom();
-        const extended v = (2 * UniformRandom() - 1) * m_UniformSpan;
-        x = v / u;
-        const extended s = x * x;
-        if (s <= 2 * u * u - 8 * u + 6)
-            break;
-        if (s >= 2 / u - 2 * u)
-            continue;
-        if (s <= -4 * std::log(u))
+        const extended w = UniformRandom();
+        if (NormalAttempt(u, w, m_UniformSpan, x))
             break;
     }
-    return m_MeanValue + m_SdValue * x;
+    return NormalDeviate(m_MeanValue, m_SdValue, x);
 }
 
 } // namespace kelvane
