@@ -128,6 +128,7 @@ void TfrmTemplateResults::createButtons()
         button->setFont(systemFont(13, true));
         button->setPalette(black);
         button->setAutoDefault(false);
+        condenseToFit(button, button->width());
         connect(button, &QPushButton::clicked, this, guardedSlot(this, b.handler));
         *b.button = button;
     }

@@ -1,5 +1,7 @@
 #include "RadioGroup.h"
 
+#include "WindowLook.h"
+
 #include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,6 +23,15 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget
     }
     connect(m_group, &QButtonGroup::idToggled, this, [this] { updateTabStop(); });
     updateTabStop();
+}
+
+void RadioGroup::resizeEvent(QResizeEvent* event)
+{
+    QGroupBox::resizeEvent(event);
+    layout()->activate();
+    // Narrowing an item invalidates the layout, so its room is taken first.
+    const int room = layout()->contentsRect().width();
+    for (QRadioButton* item : m_items) condenseToFit(item, room);
 }
 
 void RadioGroup::updateTabStop()

@@ -25,6 +25,10 @@ public:
     // The item buttons in order, for the window's keyboard order.
     const QList<QRadioButton*>& items() const { return m_items; }
 
+protected:
+    // Narrows the items' captions that the group's width would clip.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // Only the chosen item takes the focus from the tab key.
     void updateTabStop();

@@ -24,6 +24,9 @@ namespace {
 constexpr int kNotesMaxLength = 250;
 constexpr int kNotesHeight = 25;          // one line
 constexpr int kNotesExpandedHeight = 70;  // while edited with more than one line
+constexpr int kNotesLeft = 112;
+// The part of a score label that the score field to its right leaves open.
+constexpr int kScoreLabelRoom = 696 - 432 - 4;
 
 const char* const kFieldCaptions[TfrmTemplate::kFieldCount] = {
     "Immediate Memory Index score:", "Visuospatial/Constructional Index score:",
@@ -80,11 +83,12 @@ void TfrmTemplate::createControls()
     lblComments->setObjectName(QStringLiteral("lblComments"));
     lblComments->setFont(systemFont(13, true));
     lblComments->move(6, 8);
+    condenseToFit(lblComments, kNotesLeft - Panel3->x() - lblComments->x());
     lblComments->adjustSize();
 
     memoComments = new LimitedMemo(kNotesMaxLength, this);
     memoComments->setObjectName(QStringLiteral("memoComments"));
-    memoComments->setGeometry(112, 110, 666, kNotesHeight);
+    memoComments->setGeometry(kNotesLeft, 110, 666, kNotesHeight);
     memoComments->setFont(courierNewFont(12));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setTabChangesFocus(true);
@@ -169,6 +173,7 @@ void TfrmTemplate::createButtons()
         button->setGeometry(b.geometry);
         button->setFont(systemFont(13, true));
         button->setAutoDefault(false);
+        condenseToFit(button, button->width());
         connect(button, &QPushButton::clicked, this, guardedSlot(this, b.handler));
         *b.button = button;
     }
@@ -273,7 +278,10 @@ void TfrmTemplate::FormCreate()
     for (QLineEdit* field : m_txtInputs) field->clear();
     setWindowTitle(QString::fromStdString(AppTitle));
     DescripFld->setPlainText(QString::fromStdString(descriptionText()));
-    for (int k = 1; k <= kFieldCount; ++k) label(k)->setText(QLatin1String(kFieldCaptions[k - 1]));
+    for (int k = 1; k <= kFieldCount; ++k) {
+        label(k)->setText(QLatin1String(kFieldCaptions[k - 1]));
+        condenseToFit(label(k), kScoreLabelRoom);
+    }
     InputCount = 6;
     DataFieldCount = 6;
     LoadPreviousData();

@@ -23,6 +23,17 @@ QFont courierNewFont(int pixelSize)
     return font;
 }
 
+void condenseToFit(QWidget* control, int room)
+{
+    constexpr int narrowest = 70;
+    constexpr int step = 5;
+    QFont font = control->font();
+    for (int stretch = 100 - step; control->sizeHint().width() > room && stretch >= narrowest; stretch -= step) {
+        font.setStretch(stretch);
+        control->setFont(font);
+    }
+}
+
 void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();

@@ -6,7 +6,9 @@
 #include "QtPlatform.h"
 #include "RecordingPlatform.h"
 #include "RegionalSettings.h"
+#include "WindowLook.h"
 
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,6 +117,23 @@ private slots:
             {MessageKind::Error, "Unknown error."},
         };
         QVERIFY(recorder.messages == expected);
+    }
+
+    void condenseToFitNarrowsOnlyACaptionThatWouldBeClipped()
+    {
+        QLabel fits(QStringLiteral("Exit"));
+        fits.setFont(kelvane::systemFont(13, true));
+        kelvane::condenseToFit(&fits, fits.sizeHint().width());
+        QCOMPARE(fits.font().stretch(), int(QFont::AnyStretch));
+
+        QLabel clipped(QStringLiteral("Visuospatial/Constructional Index score:"));
+        clipped.setFont(kelvane::systemFont(13));
+        const int room = clipped.sizeHint().width() * 9 / 10;
+        kelvane::condenseToFit(&clipped, room);
+        QVERIFY(clipped.font().stretch() < 100);
+        QVERIFY(clipped.font().stretch() >= 70);
+        QVERIFY(clipped.sizeHint().width() <= room);
+        QCOMPARE(clipped.font().pixelSize(), 13);
     }
 
     void decimalSeparatorOfTheRegionalSettings_data()

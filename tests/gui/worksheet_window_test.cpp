@@ -170,6 +170,24 @@ private slots:
         QVERIFY(m_worksheet->notesLines().empty());
     }
 
+    void captionsFitBesideTheControlsThatFollowThem()
+    {
+        QVERIFY(showWorksheet());
+        const auto* caption = control<QLabel>("lblComments");
+        QVERIFY(caption->mapTo(m_worksheet.get(), QPoint(caption->sizeHint().width(), 0)).x() <= notes()->x());
+        for (int k = 1; k <= 6; ++k) {
+            const QLabel* label = control<QLabel>(qPrintable(QStringLiteral("Label%1").arg(k)));
+            QVERIFY2(label->x() + label->sizeHint().width() <= field(k)->x(), qPrintable(label->text()));
+        }
+        for (const char* name : {"Pairs_vs_Deviations", "Bonferroni", "RadioGroup1"})
+            for (const QRadioButton* item : group(name)->items())
+                QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(item->text()));
+        for (const char* name : {"cmdCompute", "btnclearData", "ExitBtn"}) {
+            const auto* button = control<QPushButton>(name);
+            QVERIFY2(button->sizeHint().width() <= button->width(), name);
+        }
+    }
+
     void optionGroupsOfferTheirChoicesWithTheStartChoice_data()
     {
         QTest::addColumn<QString>("name");
