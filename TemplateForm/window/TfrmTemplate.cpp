@@ -71,7 +71,8 @@ void TfrmTemplate::createControls()
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
     DescripFld->setGeometry(12, 7, 768, 94);
     DescripFld->setReadOnly(true);
-    DescripFld->setFocusPolicy(Qt::NoFocus);
+    // Not a tab stop, but a click may still select text in it.
+    DescripFld->setFocusPolicy(Qt::ClickFocus);
     DescripFld->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette descriptionColours = DescripFld->palette();
     descriptionColours.setColor(QPalette::Base, palette().color(QPalette::Window));

@@ -279,6 +279,10 @@ private slots:
         QCOMPARE(message.text.back(), '.');
         QCOMPARE(m_results->text(), std::string("kept\n"));
         QVERIFY(!QFile::exists(unreachable));
+        // The window carries on: the next save works.
+        saveTo(path("results.txt"));
+        QCOMPARE(fileBytes(path("results.txt")), QByteArray("kept\r\n"));
+        QCOMPARE(m_recorder->messages.size(), std::size_t(1));
     }
 
     void saveDialogProposesTxtFilesAndAsksBeforeReplacing()

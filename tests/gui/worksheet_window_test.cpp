@@ -256,7 +256,7 @@ private slots:
         QVERIFY(text.size() > 550);
         QCOMPARE(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(description->isReadOnly());
-        QCOMPARE(description->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(description->focusPolicy(), Qt::ClickFocus);
     }
 
     void descriptionScrollBarFollowsItsLength_data()
