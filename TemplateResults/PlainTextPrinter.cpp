@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kelvane {
@@ -19,7 +20,7 @@ public:
           m_metrics(painter.fontMetrics()),
           m_pageWidth(printer.width()),
           m_pageHeight(printer.height()),
-          m_tabWidth(8 * m_metrics.averageCharWidth())
+          m_tabWidth(8 * std::max(1, m_metrics.averageCharWidth()))
     {
     }
 
@@ -43,14 +44,12 @@ public:
             printRuns(runs);
             runs.clear();
             x = 0;
-            runStart = 0;
         };
         for (QChar c : line) {
             if (c == QLatin1Char('\t')) {
                 endRun();
                 x = (x / m_tabWidth + 1) * m_tabWidth;
                 if (x > m_pageWidth) endPrintedLine();
-                runStart = x;
                 continue;
             }
             const int width = m_metrics.horizontalAdvance(c);
