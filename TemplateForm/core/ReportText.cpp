@@ -4,7 +4,10 @@ namespace kelvane {
 
 std::string UnderscoreRule(int count)
 {
-    return " " + std::string(static_cast<std::size_t>(count), '_');
+    // Built in place: GCC 12 warns falsely (-Wrestrict) about " " + std::string.
+    std::string rule(static_cast<std::size_t>(count) + 1, '_');
+    rule[0] = ' ';
+    return rule;
 }
 
 void AppendBlankLines(ReportLines& lines, int count)
