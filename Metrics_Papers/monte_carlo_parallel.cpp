@@ -1,0 +1,329 @@
+#include "monte_carlo_parallel.h"
+
+#include "NormalAttempt.h"
+#include "case_pretest.h"
+#include "distrib.h"
+#include "matrix_handling.h"
+#include "monte_carlo.h"
+#include "work_crew.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+// Each lane stretch ("segment") runs this many attempts; a group of
+// kAttemptLanes segments is one item of work.
+constexpr int kStepsPerLane = 256;
+constexpr std::int64_t kAttemptsPerGroup = std::int64_t { kAttemptLanes } * kStepsPerLane;
+
+// A deviate as a round keeps it: its double value from decide_attempt and
+// the combined uniforms of its attempt, from which the extended value is
+// made again when the pretest cannot classify a case.
+struct StoredDeviate {
+    double x;
+    std::int32_t z1;
+    std::int32_t z2;
+};
+
+struct LaneScratch {
+    std::vector<double> x = std::vector<double>(kAttemptsPerGroup);
+    std::vector<double> z1 = std::vector<double>(kAttemptsPerGroup);
+    std::vector<double> z2 = std::vector<double>(kAttemptsPerGroup);
+    std::vector<double> verdict = std::vector<double>(kAttemptsPerGroup);
+
+    AttemptLaneResults results() { return { x.data(), z1.data(), z2.data(), verdict.data() }; }
+};
+
+// A place in a round's sequence of deviates: those carried over from the
+// last round first (segment -1), then each segment's in stream order.
+struct DeviateCursor {
+    int segment;
+    std::int64_t index;
+};
+
+class ParallelSimulation {
+public:
+    ParallelSimulation(
+        const SimulatedCaseCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options);
+
+    // Simulates `cases` profiles from the current uniform state and leaves
+    // the state after the last attempt whose deviate was used.
+    BaseRateTally run(std::int64_t cases);
+
+private:
+    void generate_group(std::int64_t firstAttempt, std::size_t group, LaneScratch& scratch);
+    void classify_group(std::size_t group, std::int64_t roundCases, BaseRateTally& tally) const;
+    void tally_exactly(const StoredDeviate* deviates, BaseRateTally& tally) const;
+    UniformState state_after(std::int64_t firstAttempt, std::int64_t lastPosition) const;
+    void carry_over(std::int64_t firstUnused);
+
+    std::int64_t segment_size(int segment) const
+    {
+        return segment < 0 ? static_cast<std::int64_t>(m_carried.size()) : m_count[segment];
+    }
+    DeviateCursor locate(std::int64_t position) const;
+    // The deviate at the cursor, which then moves on.
+    const StoredDeviate& next(DeviateCursor& cursor) const
+    {
+        while (cursor.index >= segment_size(cursor.segment)) {
+            ++cursor.segment;
+            cursor.index = 0;
+        }
+        const std::int64_t index = cursor.index++;
+        if (cursor.segment < 0)
+            return m_carried[index];
+        return m_deviates[static_cast<std::size_t>(cursor.segment) * kStepsPerLane + index];
+    }
+
+    const SimulatedCaseCriteria& m_criteria;
+    const tMatrix& m_L;
+    const CasePretest m_pretest;
+    const SimdKernel m_kernel;
+    const std::size_t m_maxGroups;
+    const UniformState m_start;
+    const UniformJump m_laneJump;
+    WorkCrew m_crew;
+    std::vector<LaneScratch> m_scratch;
+    int m_segments = 0; // in the current round
+    std::vector<StoredDeviate> m_deviates; // segment s at [s * kStepsPerLane, + m_count[s])
+    std::vector<std::int64_t> m_count;
+    std::vector<std::int64_t> m_offset; // each segment's first position in the round, then the round's end
+    std::vector<StoredDeviate> m_carried; // fewer than m
+    std::vector<BaseRateTally> m_groupTally;
+};
+
+unsigned crew_size(unsigned threads)
+{
+    if (threads == 0)
+        threads = std::thread::hardware_concurrency();
+    return std::max(threads, 1u);
+}
+
+ParallelSimulation::ParallelSimulation(
+    const SimulatedCaseCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options)
+    : m_criteria(criteria)
+    , m_L(L)
+    , m_pretest(criteria, L)
+    , m_kernel(options.kernel)
+    , m_maxGroups(static_cast<std::size_t>(std::max(options.groupsPerRound, 1)))
+    , m_start(GetUniformState())
+    , m_laneJump(UniformJumpOf(2 * kStepsPerLane))
+    , m_crew(crew_size(options.threads))
+    , m_scratch(m_crew.size())
+    , m_deviates(m_maxGroups * kAttemptsPerGroup)
+    , m_count(m_maxGroups * kAttemptLanes)
+    , m_offset(m_maxGroups * kAttemptLanes + 1)
+    , m_groupTally(m_maxGroups)
+{
+    m_carried.reserve(kMaxEntries);
+}
+
+BaseRateTally ParallelSimulation::run(std::int64_t cases)
+{
+    const int m = m_criteria.m;
+    BaseRateTally total;
+    std::int64_t firstAttempt = 0;
+    for (std::int64_t casesLeft = cases;;) {
+        // Enough groups for the deviates still needed at the usual acceptance
+        // rate of about 0.73, with room: a short round is simply followed by
+        // another, so the size changes only the work, never the result.
+        const std::int64_t roundLimit = static_cast<std::int64_t>(m_maxGroups) * kAttemptsPerGroup;
+        const std::int64_t attemptsWanted = std::min(casesLeft, roundLimit) * m * 3 / 2;
+        const auto groups = static_cast<std::size_t>(
+            std::min(attemptsWanted / kAttemptsPerGroup + 1, static_cast<std::int64_t>(m_maxGroups)));
+        m_segments = static_cast<int>(groups) * kAttemptLanes;
+        m_crew.run(groups, [&](std::size_t group, unsigned worker) {
+            generate_group(firstAttempt + static_cast<std::int64_t>(group) * kAttemptsPerGroup, group,
+                m_scratch[worker]);
+        });
+
+        std::int64_t position = static_cast<std::int64_t>(m_carried.size());
+        for (int segment = 0; segment < m_segments; ++segment) {
+            m_offset[segment] = position;
+            position += m_count[segment];
+        }
+        m_offset[m_segments] = position;
+        const bool lastRound = position / m >= casesLeft;
+        const std::int64_t roundCases = lastRound ? casesLeft : position / m;
+
+        m_crew.run(groups, [&](std::size_t group, unsigned) {
+            m_groupTally[group] = {};
+            classify_group(group, roundCases, m_groupTally[group]);
+        });
+        for (std::size_t group = 0; group < groups; ++group) {
+            total.low += m_groupTally[group].low;
+            total.dev += m_groupTally[group].dev;
+            total.pair += m_groupTally[group].pair;
+        }
+
+        if (lastRound) {
+            SetUniformState(state_after(firstAttempt, roundCases * m - 1));
+            return total;
+        }
+        carry_over(roundCases * m);
+        casesLeft -= roundCases;
+        firstAttempt += static_cast<std::int64_t>(groups) * kAttemptsPerGroup;
+    }
+}
+
+// Segment s of the round holds the deviates of attempts
+// [firstAttempt of the round + s * kStepsPerLane, + kStepsPerLane).
+void ParallelSimulation::generate_group(std::int64_t firstAttempt, std::size_t group, LaneScratch& scratch)
+{
+    UniformState starts[kAttemptLanes];
+    starts[0] = JumpUniformState(m_start, UniformJumpOf(2 * static_cast<std::uint64_t>(firstAttempt)));
+    for (int lane = 1; lane < kAttemptLanes; ++lane)
+        starts[lane] = JumpUniformState(starts[lane - 1], m_laneJump);
+    const AttemptLaneResults results = scratch.results();
+    pretest_attempt_lanes(m_kernel, starts, kStepsPerLane, results);
+
+    // Step by step across the lanes, reading the results in the order they
+    // were written; each lane's deviates go to its own segment.
+    constexpr double kUndecided = static_cast<double>(AttemptVerdict::Undecided);
+    constexpr double kAccepted = static_cast<double>(AttemptVerdict::Accepted);
+    StoredDeviate* out = &m_deviates[group * kAttemptsPerGroup];
+    std::int64_t count[kAttemptLanes] = {};
+    for (int step = 0; step < kStepsPerLane; ++step)
+        for (int lane = 0; lane < kAttemptLanes; ++lane) {
+            const std::size_t at = static_cast<std::size_t>(step) * kAttemptLanes + lane;
+            const auto z1 = static_cast<std::int32_t>(results.z1[at]);
+            const auto z2 = static_cast<std::int32_t>(results.z2[at]);
+            const AttemptOutcome outcome = results.verdict[at] == kUndecided
+                ? decide_attempt(z1, z2)
+                : AttemptOutcome { results.verdict[at] == kAccepted, results.x[at] };
+            // Written always and kept only when accepted, without a branch.
+            out[lane * kStepsPerLane + count[lane]] = { outcome.x, z1, z2 };
+            count[lane] += outcome.accepted;
+        }
+    for (int lane = 0; lane < kAttemptLanes; ++lane)
+        m_count[group * kAttemptLanes + lane] = count[lane];
+}
+
+// The cases whose first deviate lies in the group's segments (group 0 also
+// takes a case that starts among the carried deviates), a batch at a time.
+void ParallelSimulation::classify_group(
+    std::size_t group, std::int64_t roundCases, BaseRateTally& tally) const
+{
+    const int m = m_criteria.m;
+    const std::int64_t begin = group == 0 ? 0 : m_offset[group * kAttemptLanes];
+    const std::int64_t end = m_offset[(group + 1) * kAttemptLanes];
+    const std::int64_t first = (begin + m - 1) / m;
+    const std::int64_t stop = std::min(roundCases, (end + m - 1) / m);
+    if (first >= stop)
+        return;
+    DeviateCursor cursor = locate(first * m);
+    CaseBatch batch {};
+    CaseVerdicts verdicts;
+    DeviateCursor caseStart[kCaseBatch];
+    for (std::int64_t simulated = first; simulated < stop; simulated += kCaseBatch) {
+        const int cases = static_cast<int>(std::min<std::int64_t>(kCaseBatch, stop - simulated));
+        for (int c = 0; c < cases; ++c) {
+            caseStart[c] = cursor;
+            for (int j = 0; j < m; ++j)
+                batch.deviates[j][c] = next(cursor).x;
+        }
+        m_pretest.count(m_kernel, batch, verdicts);
+        for (int c = 0; c < cases; ++c) {
+            if (verdicts.certain[c] != 0) {
+                add_case_counts(m_criteria, static_cast<int>(verdicts.low[c]),
+                    static_cast<int>(verdicts.dev[c]), static_cast<int>(verdicts.pair[c]), tally);
+            } else {
+                StoredDeviate deviates[kMaxEntries];
+                for (int j = 0; j < m; ++j)
+                    deviates[j] = next(caseStart[c]);
+                tally_exactly(deviates, tally);
+            }
+        }
+    }
+}
+
+// The sequential simulation's own computation for one profile, from the
+// extended deviates of the stored attempts (N(0, 1): mean 0, SD 1).
+void ParallelSimulation::tally_exactly(const StoredDeviate* deviates, BaseRateTally& tally) const
+{
+    const int m = m_criteria.m;
+    tVector z;
+    for (int j = 0; j < m; ++j) {
+        extended x;
+        const bool accepted = exact_attempt(deviates[j].z1, deviates[j].z2, x);
+        assert(accepted);
+        (void)accepted;
+        z[j + 1] = NormalDeviate(0, 1, x);
+    }
+    tVector y;
+    matrix_times_vector(m_L, m, z, y);
+    tally_simulated_case(m_criteria, y, tally);
+}
+
+// Runs the segment that holds the deviate at lastPosition again with the
+// extended attempt, up to that deviate's attempt.
+UniformState ParallelSimulation::state_after(std::int64_t firstAttempt, std::int64_t lastPosition) const
+{
+    const DeviateCursor place = locate(lastPosition);
+    assert(place.segment >= 0);
+    const std::uint64_t segmentStart
+        = static_cast<std::uint64_t>(firstAttempt) + place.segment * kStepsPerLane;
+    UniformState state = JumpUniformState(m_start, UniformJumpOf(2 * segmentStart));
+    for (std::int64_t accepted = 0;;) {
+        state = NextUniformState(state);
+        const std::int32_t z1 = UniformCombination(state);
+        state = NextUniformState(state);
+        const std::int32_t z2 = UniformCombination(state);
+        extended x;
+        if (exact_attempt(z1, z2, x) && accepted++ == place.index)
+            return state;
+    }
+}
+
+void ParallelSimulation::carry_over(std::int64_t firstUnused)
+{
+    std::array<StoredDeviate, kMaxEntries> unused;
+    const std::int64_t count = m_offset[m_segments] - firstUnused;
+    assert(count >= 0 && count < m_criteria.m);
+    DeviateCursor cursor = locate(firstUnused);
+    for (std::int64_t i = 0; i < count; ++i)
+        unused[i] = next(cursor);
+    m_carried.assign(unused.begin(), unused.begin() + count);
+}
+
+DeviateCursor ParallelSimulation::locate(std::int64_t position) const
+{
+    if (position < static_cast<std::int64_t>(m_carried.size()))
+        return { -1, position };
+    const auto after = std::upper_bound(m_offset.begin(), m_offset.begin() + m_segments, position);
+    const int segment = static_cast<int>(after - m_offset.begin()) - 1;
+    return { segment, position - m_offset[segment] };
+}
+
+// With no Index required a profile has no deviates and every profile is
+// classified alike.
+BaseRateTally tally_without_deviates(const SimulatedCaseCriteria& criteria, std::int64_t cases)
+{
+    BaseRateTally one;
+    tally_simulated_case(criteria, tVector {}, one);
+    return { one.low * cases, one.dev * cases, one.pair * cases };
+}
+
+} // namespace
+
+void simulate_base_rates_in_parallel(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,
+    int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow, extended& pctDev,
+    extended& pctPair, long cases, const ParallelSimulationOptions& options)
+{
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+    prepare_simulated_cases(R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, criteria, L);
+    BaseRateTally tally;
+    if (cases > 0)
+        tally = criteria.m == 0 ? tally_without_deviates(criteria, cases)
+                                : ParallelSimulation(criteria, L, options).run(cases);
+    base_rate_percentages(tally, cases, pctLow, pctDev, pctPair);
+}
+
+} // namespace kelvane

@@ -1,0 +1,292 @@
+// The parallel base-rate simulation against the sequential one: the same
+// three percentages to the last bit and the same uniform state afterwards,
+// for every pattern of required Indexes, every criterion of the criterion
+// table, case counts from 0 past m, many stream positions, any number of
+// threads and rounds, every SIMD kernel, the full million and consecutive
+// calls.
+#include "monte_carlo.h"
+#include "monte_carlo_parallel.h"
+
+#include "NumberFormat.h"
+#include "RecordingPlatform.h"
+#include "normative_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+using testing::Flags;
+using testing::NormCorrelations;
+using testing::RecordingPlatform;
+
+// The cut-off pairs (low_cutoff, large_cutoff) of the criterion table,
+// items 0 to 6: 25%, 15.87%, 15%, 10%, 5%, 2% and 1%.
+struct Criterion {
+    extended low;
+    extended large;
+};
+const Criterion kCriteria[] = {
+    { -0.67449L, 1.150349L },
+    { -1.0L, 1.40961L },
+    { -1.0364334L, 1.4395315L },
+    { -1.281552L, 1.644854L },
+    { -1.644854L, 1.959964L },
+    { -2.053749L, 2.326348L },
+    { -2.326348L, 2.575829L },
+};
+const Criterion kFivePercent = kCriteria[4];
+
+struct SimulationRun {
+    tMatrix R = NormCorrelations();
+    int n = 5;
+    tBoolean_vector required = Flags({ true, true, true, true, true });
+    int kLow = 1;
+    int kDev = 1;
+    int kPair = 1;
+    Criterion criterion = kFivePercent;
+    long cases = kMonteCarloCases;
+};
+
+struct Outcome {
+    extended pctLow;
+    extended pctDev;
+    extended pctPair;
+    UniformState after;
+};
+
+Outcome Sequential(const SimulationRun& run)
+{
+    Outcome o;
+    get_MC_estimate_percent_abnorm_SUBSET_E(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair,
+        run.criterion.large, run.criterion.low, o.pctLow, o.pctDev, o.pctPair, run.cases);
+    o.after = GetUniformState();
+    return o;
+}
+
+Outcome Parallel(const SimulationRun& run, const ParallelSimulationOptions& options = {})
+{
+    Outcome o;
+    simulate_base_rates_in_parallel(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair,
+        run.criterion.large, run.criterion.low, o.pctLow, o.pctDev, o.pctPair, run.cases, options);
+    o.after = GetUniformState();
+    return o;
+}
+
+// Identical, NaN included (no cases: 0 / 0).
+bool Same(extended a, extended b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+
+void ExpectSame(const Outcome& parallel, const Outcome& sequential)
+{
+    EXPECT_TRUE(Same(parallel.pctLow, sequential.pctLow)) << parallel.pctLow << " vs " << sequential.pctLow;
+    EXPECT_TRUE(Same(parallel.pctDev, sequential.pctDev)) << parallel.pctDev << " vs " << sequential.pctDev;
+    EXPECT_TRUE(Same(parallel.pctPair, sequential.pctPair))
+        << parallel.pctPair << " vs " << sequential.pctPair;
+    EXPECT_EQ(parallel.after, sequential.after);
+}
+
+Outcome SequentialFrom(UniformState start, const SimulationRun& run)
+{
+    SetUniformState(start);
+    return Sequential(run);
+}
+
+Outcome ParallelFrom(
+    UniformState start, const SimulationRun& run, const ParallelSimulationOptions& options = {})
+{
+    SetUniformState(start);
+    return Parallel(run, options);
+}
+
+// Runs both from the given state and compares percentages and end states.
+void ExpectSameAsSequential(
+    const SimulationRun& run, UniformState start, const ParallelSimulationOptions& options = {})
+{
+    const Outcome sequential = SequentialFrom(start, run);
+    ExpectSame(ParallelFrom(start, run, options), sequential);
+}
+
+std::vector<tBoolean_vector> PatternsOfTwoToFive()
+{
+    std::vector<tBoolean_vector> patterns;
+    for (int bits = 0; bits < 32; ++bits)
+        if (__builtin_popcount(bits) >= 2)
+            patterns.push_back(Flags(
+                { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0 }));
+    return patterns;
+}
+
+std::string Describe(const tBoolean_vector& required)
+{
+    std::string text;
+    for (int i = 1; i <= 5; ++i)
+        text += required[i] ? '1' : '0';
+    return text;
+}
+
+// A small round (one group, about 3000 deviates) so that the reduced runs
+// still cross several rounds and carry deviates from one to the next.
+ParallelSimulationOptions SmallRounds()
+{
+    ParallelSimulationOptions options;
+    options.groupsPerRound = 1;
+    return options;
+}
+
+TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
+{
+    const std::vector<tBoolean_vector> patterns = PatternsOfTwoToFive();
+    ASSERT_EQ(patterns.size(), 26u);
+    UniformState start = { 1234567, 7654321 };
+    int variant = 0;
+    for (const tBoolean_vector& required : patterns) {
+        const int m = count_required(5, required);
+        for (const Criterion& criterion : kCriteria) {
+            // Case counts 0 .. m + 1 for scores and deviations, 0 .. pairs + 1
+            // for differences, in turn.
+            SimulationRun run;
+            run.required = required;
+            run.criterion = criterion;
+            run.kLow = variant % (m + 2);
+            run.kDev = (variant / 2) % (m + 2);
+            run.kPair = (variant * 3) % (m * (m - 1) / 2 + 2);
+            run.cases = 1500 + 37 * variant;
+            SCOPED_TRACE(Describe(required) + " criterion " + std::to_string(&criterion - kCriteria)
+                + " counts " + std::to_string(run.kLow) + "/" + std::to_string(run.kDev) + "/"
+                + std::to_string(run.kPair));
+            ExpectSameAsSequential(run, start, SmallRounds());
+            // The next run starts where this one left the stream.
+            start = GetUniformState();
+            ++variant;
+        }
+    }
+}
+
+TEST(ParallelMonteCarlo, StreamPositions)
+{
+    SimulationRun run;
+    run.cases = 4000;
+    const UniformState starts[]
+        = { kUniformStartState, { 1, 1 }, { kUniformModulus1 - 1, kUniformModulus2 - 1 },
+              JumpUniformState(kUniformStartState, UniformJumpOf(987654321)), { 2147483647, -17 } };
+    for (const UniformState start : starts) {
+        SCOPED_TRACE(std::to_string(start.seed1) + ", " + std::to_string(start.seed2));
+        ExpectSameAsSequential(run, start, SmallRounds());
+    }
+}
+
+// From 0 cases (0 / 0 per cent, the stream untouched) through fewer cases
+// than one round holds.
+TEST(ParallelMonteCarlo, FewCases)
+{
+    for (const long cases : { -3L, 0L, 1L, 2L, 3L, 7L, 100L, 599L, 2500L }) {
+        for (const tBoolean_vector& required :
+            { Flags({ true, true, true, true, true }), Flags({ true, true }) }) {
+            SimulationRun run;
+            run.required = required;
+            run.cases = cases;
+            SCOPED_TRACE(std::to_string(cases) + " cases, " + Describe(required));
+            ExpectSameAsSequential(run, { 5550555, 3330333 });
+        }
+    }
+}
+
+TEST(ParallelMonteCarlo, AnyNumberOfThreadsKernelsAndRounds)
+{
+    SimulationRun run;
+    run.cases = 20000;
+    run.kLow = 2;
+    const UniformState start { 97531, 13579 };
+    const Outcome sequential = SequentialFrom(start, run);
+    for (const unsigned threads : { 1u, 2u, 3u, 8u }) {
+        for (const int groups : { 1, 3, 64 }) {
+            for (const SimdKernel kernel : { SimdKernel::Baseline, SimdKernel::Avx2, SimdKernel::Avx512 }) {
+                if (!simd_kernel_supported(kernel))
+                    continue;
+                SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(groups)
+                    + " groups, kernel " + std::to_string(static_cast<int>(kernel)));
+                ExpectSame(ParallelFrom(start, run, { threads, groups, kernel }), sequential);
+            }
+        }
+    }
+}
+
+// No Index, one Index and Indexes beyond the usual five (n = 6, the Total
+// Scale included): the routines are general in n.
+TEST(ParallelMonteCarlo, UnusualIndexCounts)
+{
+    // With no Index the decomposition of the empty block reports itself.
+    RecordingPlatform platform;
+    SimulationRun none;
+    none.required = Flags({ false, false, false, false, false });
+    none.cases = 1000;
+    ExpectSameAsSequential(none, kUniformStartState);
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0], platform.messages[1]);
+
+    SimulationRun one;
+    one.required = Flags({ false, false, true, false, false });
+    one.cases = 3000;
+    ExpectSameAsSequential(one, kUniformStartState, SmallRounds());
+
+    SimulationRun six;
+    six.n = 6;
+    six.required = Flags({ true, true, true, true, true, true });
+    six.cases = 3000;
+    six.kPair = 2;
+    ExpectSameAsSequential(six, kUniformStartState, SmallRounds());
+}
+
+// A correlation block that is not positive definite: the decomposition
+// reports it once per call, and both simulations run on with the partly
+// transformed matrix.
+TEST(ParallelMonteCarlo, MatrixThatIsNotPositiveDefinite)
+{
+    RecordingPlatform platform;
+    SimulationRun run;
+    run.R(2, 5) = run.R(5, 2) = 1.0L;
+    run.cases = 3000;
+    ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
+    ASSERT_EQ(platform.messages.size(), 2u);
+    EXPECT_EQ(platform.messages[0], platform.messages[1]);
+}
+
+// The full million from the start state, three calls in a row: the first
+// gives the published 17.96 per cent, and every call leaves the stream
+// where the sequential simulation leaves it.
+TEST(ParallelMonteCarlo, FullMillionThreeConsecutiveCalls)
+{
+    RecordingPlatform platform;
+    UniformState start = kUniformStartState;
+    for (int call = 1; call <= 3; ++call) {
+        SCOPED_TRACE("call " + std::to_string(call));
+        const SimulationRun run;
+        const Outcome sequential = SequentialFrom(start, run);
+        const Outcome parallel = ParallelFrom(start, run);
+        ExpectSame(parallel, sequential);
+        if (call == 1) {
+            EXPECT_EQ(Format("%3.2f", { parallel.pctLow }, '.'), "17.96");
+        }
+        start = parallel.after;
+    }
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST(ParallelMonteCarlo, FullMillionTwoIndexesOnOneThread)
+{
+    SimulationRun run;
+    run.required = Flags({ false, true, false, false, true });
+    run.criterion = kCriteria[6];
+    run.kDev = 2;
+    ExpectSameAsSequential(
+        run, JumpUniformState(kUniformStartState, UniformJumpOf(31337)), { 1, 64, fastest_simd_kernel() });
+}
+
+} // namespace
+} // namespace kelvane
