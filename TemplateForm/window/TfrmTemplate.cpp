@@ -5,18 +5,29 @@
 #include "Guarded.h"
 #include "LimitedMemo.h"
 #include "RadioGroup.h"
+#include "ScoreEntry.h"
+#include "ScoreFieldInput.h"
 #include "Settings.h"
+#include "WindowAnalysisViews.h"
 #include "WindowLook.h"
+#include "WorksheetCaptions.h"
+#include "WorksheetDataFile.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+
+#include <stdexcept>
 
 namespace kelvane {
 namespace {
@@ -27,12 +38,6 @@ constexpr int kNotesExpandedHeight = 70;  // while edited with more than one lin
 constexpr int kNotesLeft = 112;
 // The part of a score label that the score field to its right leaves open.
 constexpr int kScoreLabelRoom = 696 - 432 - 4;
-
-const char* const kFieldCaptions[TfrmTemplate::kFieldCount] = {
-    "Immediate Memory Index score:", "Visuospatial/Constructional Index score:",
-    "Language Index score:",         "Attention Index score:",
-    "Delayed Memory Index score:",   "Total Scale Index score:",
-};
 
 QFrame* createPanel(QWidget* parent, const char* name, const QRect& geometry, QFrame::Shadow bevel)
 {
@@ -51,9 +56,19 @@ bool movesBetweenControls(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// The data file's folder for the running executable. Qt writes the path with
+// '/', the folder rule looks for the platform's separator.
+std::string executableDataFileFolder()
+{
+    return DataFileFolder(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
+}
+
 }  // namespace
 
-TfrmTemplate::TfrmTemplate(QWidget* parent) : QWidget(parent)
+TfrmTemplate::TfrmTemplate(QWidget* parent) : TfrmTemplate(executableDataFileFolder(), parent) {}
+
+TfrmTemplate::TfrmTemplate(const std::string& dataFileFolder, QWidget* parent)
+    : QWidget(parent), m_dataFilePath(DataFilePath(dataFileFolder))
 {
     createControls();
     guarded([this] { FormCreate(); });
@@ -80,7 +95,7 @@ void TfrmTemplate::createControls()
     connect(DescripFld, &QPlainTextEdit::textChanged, this, guardedSlot(this, &TfrmTemplate::DescripFldChange));
 
     Panel3 = createPanel(this, "Panel3", QRect(12, 106, 768, 33), QFrame::Raised);
-    lblComments = new QLabel(QStringLiteral("User's Notes:"), Panel3);
+    lblComments = new QLabel(QString::fromStdString(kNotesCaption), Panel3);
     lblComments->setObjectName(QStringLiteral("lblComments"));
     lblComments->setFont(systemFont(13, true));
     lblComments->move(6, 8);
@@ -150,6 +165,7 @@ void TfrmTemplate::createScoreFields()
         field->setObjectName(QStringLiteral("txtInput%1").arg(k));
         field->setGeometry(696, 8 + row, 56, 24);
         field->setFont(systemFont(13, true));
+        acceptTypingOnly(field);
         field->installEventFilter(this);
         m_txtInputs[k - 1] = field;
     }
@@ -255,6 +271,12 @@ bool TfrmTemplate::filterScoreFieldEvent(int field, QEvent* event)
         // Typing then replaces the field's text.
         if (movesBetweenControls(event)) txtInput(field)->selectAll();
         return false;
+    case QEvent::ContextMenu:
+        execScoreFieldMenu(txtInput(field), static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    case QEvent::MouseButtonRelease:
+        // The middle button would paste the mouse selection past the filter.
+        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
     default: return false;
     }
 }
@@ -280,7 +302,7 @@ void TfrmTemplate::FormCreate()
     setWindowTitle(QString::fromStdString(AppTitle));
     DescripFld->setPlainText(QString::fromStdString(descriptionText()));
     for (int k = 1; k <= kFieldCount; ++k) {
-        label(k)->setText(QLatin1String(kFieldCaptions[k - 1]));
+        label(k)->setText(QString::fromStdString(kScoreFieldCaptions[static_cast<std::size_t>(k - 1)]));
         condenseToFit(label(k), kScoreLabelRoom);
     }
     InputCount = 6;
@@ -327,11 +349,34 @@ void TfrmTemplate::memoCommentsKeyUp(int key)
 
 void TfrmTemplate::memoCommentsExit() { setNotesHeight(kNotesHeight); }
 
-bool TfrmTemplate::txtInputKeyPress([[maybe_unused]] int field, [[maybe_unused]] QKeyEvent* event) { return false; }
+bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event)
+{
+    const std::optional<char> typed = typedCharacter(*event);
+    if (!typed) return false;
+    const char key = FilterScoreKey(*typed);
+    if (key == '\0') return true;
+    // Backspace, tab and Enter pass as themselves and keep their work.
+    if (key == *typed) return false;
+    txtInput(field)->insert(QString(QLatin1Char(key)));
+    return true;
+}
 
-void TfrmTemplate::txtInputKeyUp([[maybe_unused]] int field) {}
+void TfrmTemplate::txtInputKeyUp(int field)
+{
+    const std::string text = fieldText(field);
+    const std::string kept = LimitScoreLength(text);
+    if (kept == text) return;
+    setFieldText(field, kept);
+    txtInput(field)->selectAll();
+}
 
-void TfrmTemplate::cmdComputeClick() {}
+void TfrmTemplate::cmdComputeClick()
+{
+    if (!m_results) throw std::logic_error("The worksheet has no results window");
+    WorksheetWindowView worksheet(*this);
+    ResultsWindowView results(*this, *m_results);
+    RunAnalysis(worksheet, results);
+}
 
 void TfrmTemplate::btnclearDataClick()
 {
@@ -343,7 +388,15 @@ void TfrmTemplate::btnclearDataClick()
 
 void TfrmTemplate::ExitBtnClick() { confirmExit(); }
 
-void TfrmTemplate::LoadPreviousData() { showScoreFields(); }
+void TfrmTemplate::LoadPreviousData()
+{
+    // A failed restore is reported by the default error handling here rather
+    // than at the end of creation, so that the fields are shown all the same.
+    guarded([this] {
+        kelvane::LoadPreviousData(m_dataFilePath, [this](int k, const std::string& text) { setFieldText(k, text); });
+    });
+    showScoreFields();
+}
 
 void TfrmTemplate::showScoreFields()
 {
@@ -354,6 +407,6 @@ void TfrmTemplate::showScoreFields()
     }
 }
 
-void TfrmTemplate::deleteDataFile() {}
+void TfrmTemplate::deleteDataFile() { DeleteDataFile(m_dataFilePath); }
 
 }  // namespace kelvane

@@ -28,9 +28,16 @@ class TfrmTemplate final : public QWidget {
 public:
     static constexpr int kFieldCount = 6;
 
+    // The worksheet whose data file lies beside the running executable.
     explicit TfrmTemplate(QWidget* parent = nullptr);
+    // The worksheet whose data file lies in dataFileFolder, for tests.
+    explicit TfrmTemplate(const std::string& dataFileFolder, QWidget* parent = nullptr);
 
-    // The results window that an analysis run fills and shows.
+    // Where the worksheet keeps its score texts between runs.
+    const std::string& dataFilePath() const { return m_dataFilePath; }
+
+    // The results window that an analysis run fills and shows; Compute needs
+    // one.
     void setResultsWindow(TfrmTemplateResults* results) { m_results = results; }
     TfrmTemplateResults* resultsWindow() const { return m_results; }
 
@@ -77,26 +84,27 @@ private:
     void memoCommentsExit();
 
     // Every key press in score field `field` (1 to 6) before the field sees
-    // it. Returns true when the key has been dealt with here, to drop the
-    // typed character or, after inserting another one with
-    // txtInput(field)->insert(), to replace it; false lets the field insert
-    // it. Every key passes for now.
+    // it: the typed character goes through the score-key filter. Returns
+    // true when the key has been dealt with here (a refused character, or a
+    // comma replaced by a full stop); false lets the field handle it.
     bool txtInputKeyPress(int field, QKeyEvent* event);
-    // Every key release in score field `field`, after the field has seen it.
-    // Does nothing for now.
+    // Every key release in score field `field`, after the field has seen it:
+    // a text longer than six characters is cut to its first six, all
+    // selected.
     void txtInputKeyUp(int field);
 
-    // Starts an analysis run. Does nothing for now.
+    // Starts an analysis run (RunAnalysis) over the two windows.
     void cmdComputeClick();
     void btnclearDataClick();
     void ExitBtnClick();
 
-    // Restores the score fields from the data file; the last creation step.
-    // For now it only shows the score fields.
+    // Restores the score fields from the data file, then shows them; the last
+    // creation step. A restore that fails is reported and keeps the fields
+    // restored before the failure.
     void LoadPreviousData();
     // Shows the first InputCount score fields with their labels.
     void showScoreFields();
-    // Removes the data file, ignoring a failure. Does nothing for now.
+    // Removes the data file, ignoring a failure.
     void deleteDataFile();
 
     QPlainTextEdit* DescripFld = nullptr;
@@ -114,6 +122,7 @@ private:
     QPushButton* btnclearData = nullptr;
     QPushButton* ExitBtn = nullptr;
 
+    std::string m_dataFilePath;
     TfrmTemplateResults* m_results = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -79,6 +80,7 @@ class WorksheetWindowTest final : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RecordingPlatform> m_recorder;
+    std::unique_ptr<QTemporaryDir> m_dataFileFolder;
     std::unique_ptr<TfrmTemplate> m_worksheet;
     std::unique_ptr<TfrmTemplateResults> m_results;
 
@@ -128,7 +130,9 @@ private slots:
         m_recorder = std::make_unique<RecordingPlatform>();
         kelvane::InputCount = 0;
         kelvane::DataFieldCount = 0;
-        m_worksheet = std::make_unique<TfrmTemplate>();
+        m_dataFileFolder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dataFileFolder->isValid());
+        m_worksheet = std::make_unique<TfrmTemplate>(m_dataFileFolder->path().toStdString());
         m_results = std::make_unique<TfrmTemplateResults>();
         m_worksheet->setResultsWindow(m_results.get());
         m_results->setWorksheet(m_worksheet.get());
@@ -138,6 +142,7 @@ private slots:
     {
         m_results.reset();
         m_worksheet.reset();
+        m_dataFileFolder.reset();
         m_recorder.reset();
     }
 
