@@ -1,7 +1,7 @@
 // The worksheet window, the program's main window: the case's six Index
 // scores, the three analysis options, the user's notes, and the Compute,
-// Clear Data and Exit buttons. Each control carries its design name as its
-// object name.
+// Clear Data and Exit buttons. It keeps the score texts between runs in its
+// data file. Each control carries its design name as its object name.
 #pragma once
 
 #include <QWidget>

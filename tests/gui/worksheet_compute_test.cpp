@@ -199,6 +199,19 @@ private slots:
         QCOMPARE(fileBytes(dataFile()), QByteArray("85        "));
     }
 
+    void unreadableDataFileIsReportedAndTheWorksheetOpens()
+    {
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
+        openWindows();
+        QCOMPARE(m_recorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_recorder->messages.front().kind, MessageKind::Error);
+        const std::string opening = "Cannot read the data file " + m_windows->worksheet.dataFilePath() + ": ";
+        QVERIFY2(m_recorder->messages.front().text.starts_with(opening), m_recorder->messages.front().text.c_str());
+        QCOMPARE(fieldTexts(), QStringList(6, QString()));
+        QVERIFY(m_windows->showWorksheet());
+        QCOMPARE(QApplication::focusWidget(), field(1));
+    }
+
     void savedTextsComeBackAtTheNextStart()
     {
         openWindows();
