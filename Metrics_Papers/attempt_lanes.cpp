@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 namespace kelvane {
 namespace {
@@ -48,22 +49,19 @@ template <int W>
 // remaining terms, bounds it from above. Their rounding in doubles (under
 // 1e-12 where u >= 2^-8) stays far inside the margin, so an attempt whose s
 // clears both brackets by the margin is decided as the logarithm would
-// decide it; one between them is left to decide_attempt. The verdict is
-// kept in doubles and chosen by selects, which every kernel does in its
-// registers.
+// decide it; one between them is left to decide_attempt. The outcome is
+// chosen by selects, which every kernel does in its registers.
 template <int W>
-[[gnu::always_inline]] inline void pretest_lanes(typename SimdLanes<W>::Real& x,
-    typename SimdLanes<W>::Real& verdict, const typename SimdLanes<W>::Real& z1,
-    const typename SimdLanes<W>::Real& z2, double span)
+[[gnu::always_inline]] inline void pretest_lanes(typename SimdLanes<W>::Real& value,
+    const typename SimdLanes<W>::Real& z1, const typename SimdLanes<W>::Real& z2, double span)
 {
     using Real = typename SimdLanes<W>::Real;
-    const Real accepted = Real {} + static_cast<double>(AttemptVerdict::Accepted);
-    const Real rejected = Real {} + static_cast<double>(AttemptVerdict::Rejected);
-    const Real undecided = Real {} + static_cast<double>(AttemptVerdict::Undecided);
+    const Real rejected = Real {} + std::numeric_limits<double>::infinity();
+    const Real undecided = Real {} + std::numeric_limits<double>::quiet_NaN();
     const Real u = z1 * kUniformScale;
     const Real w = z2 * kUniformScale;
     const Real v = (2 * w - 1) * span;
-    x = v / u;
+    const Real x = v / u;
     const Real s = x * x;
     const Real squeeze = 2 * u * u - 8 * u + 6;
     const Real outer = 2 / u - 2 * u;
@@ -74,13 +72,13 @@ template <int W>
     const Real logAbove = logBelow + 8 * t * t10 / (11 * (1 - t2));
 
     // The order of NormalAttempt, from the last comparison back to the first.
-    verdict = s < logBelow - kAttemptMargin ? accepted : undecided;
-    verdict = logAbove + kAttemptMargin < s ? rejected : verdict;
-    verdict = s < outer - kAttemptMargin ? verdict : undecided;
-    verdict = outer + kAttemptMargin < s ? rejected : verdict;
-    verdict = squeeze + kAttemptMargin < s ? verdict : undecided;
-    verdict = s < squeeze - kAttemptMargin ? accepted : verdict;
-    verdict = kTrustedU <= u ? verdict : undecided;
+    value = s < logBelow - kAttemptMargin ? x : undecided;
+    value = logAbove + kAttemptMargin < s ? rejected : value;
+    value = s < outer - kAttemptMargin ? value : undecided;
+    value = outer + kAttemptMargin < s ? rejected : value;
+    value = squeeze + kAttemptMargin < s ? value : undecided;
+    value = s < squeeze - kAttemptMargin ? x : value;
+    value = kTrustedU <= u ? value : undecided;
 }
 
 template <int W>
@@ -88,6 +86,7 @@ template <int W>
     const UniformState (&starts)[kAttemptLanes], int steps, const AttemptLaneResults& out)
 {
     using Real = typename SimdLanes<W>::Real;
+    using Whole = typename SimdLanes<W>::Whole;
     constexpr int kVectors = kAttemptLanes / W;
     Real seed1[kVectors];
     Real seed2[kVectors];
@@ -99,20 +98,21 @@ template <int W>
     const double span = attempt_span();
     for (int t = 0; t < steps; ++t)
         for (int k = 0; k < kVectors; ++k) {
-            Real z1, z2, x, verdict;
+            Real z1, z2, value;
             step_seed<W>(seed1[k], kUniformMultiplier1, kUniformModulus1);
             step_seed<W>(seed2[k], kUniformMultiplier2, kUniformModulus2);
             combine_seeds<W>(z1, seed1[k], seed2[k]);
             step_seed<W>(seed1[k], kUniformMultiplier1, kUniformModulus1);
             step_seed<W>(seed2[k], kUniformMultiplier2, kUniformModulus2);
             combine_seeds<W>(z2, seed1[k], seed2[k]);
-            pretest_lanes<W>(x, verdict, z1, z2, span);
+            pretest_lanes<W>(value, z1, z2, span);
 
             const std::size_t at = static_cast<std::size_t>(t) * kAttemptLanes + k * W;
-            std::memcpy(out.x + at, &x, sizeof x);
-            std::memcpy(out.z1 + at, &z1, sizeof z1);
-            std::memcpy(out.z2 + at, &z2, sizeof z2);
-            std::memcpy(out.verdict + at, &verdict, sizeof verdict);
+            const Whole whole1 = __builtin_convertvector(z1, Whole);
+            const Whole whole2 = __builtin_convertvector(z2, Whole);
+            std::memcpy(out.x + at, &value, sizeof value);
+            std::memcpy(out.z1 + at, &whole1, sizeof whole1);
+            std::memcpy(out.z2 + at, &whole2, sizeof whole2);
         }
 }
 

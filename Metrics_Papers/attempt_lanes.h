@@ -16,14 +16,13 @@ inline constexpr int kAttemptLanes = 16;
 
 // Per-attempt results, at [step * kAttemptLanes + lane].
 struct AttemptLaneResults {
+    // The double x where the pretest accepts the attempt, +infinity where it
+    // rejects it and NaN where it cannot tell: then decide_attempt decides
+    // it from z1 and z2. The logarithm is bracketed by series, so only
+    // attempts with u below 2^-8 or on a boundary are left undecided.
     double* x;
-    double* z1; // the two combined uniform values, whole numbers
-    double* z2;
-    // AttemptVerdict values as doubles: Accepted or Rejected only where the
-    // double comparisons settle the attempt, with the logarithm bracketed by
-    // series; everything else is Undecided and goes to decide_attempt with
-    // z1 and z2.
-    double* verdict;
+    std::int32_t* z1; // the attempt's two combined uniform values
+    std::int32_t* z2;
 };
 
 // Runs `steps` attempts in each lane: lane l's attempt t takes the uniforms

@@ -4,6 +4,7 @@
 #include "simd_lanes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -54,6 +55,9 @@ CaseBounds bounds_of(const SimulatedCaseCriteria& criteria, const tMatrix& L)
         rowWeight = std::max(rowWeight, weight);
     }
     b.inverseM = 1.0 / b.m;
+    b.kLow = criteria.kLow;
+    b.kDev = criteria.kDev;
+    b.kPair = criteria.kPair;
     const double sumError = kSumErrorPerRowWeight * rowWeight;
     const double bound = kDeviateBound * rowWeight;
 
@@ -84,18 +88,26 @@ CaseBounds bounds_of(const SimulatedCaseCriteria& criteria, const tMatrix& L)
 // outcome added as 0 or 1. A comparison is uncertain when its value lies
 // between its two bounds; counting the values past the far bound and those
 // past the near bound gives equal counts exactly when none does. A NaN
-// deviate makes the sum of the y NaN.
-template <int W>
-[[gnu::always_inline]] inline void count_lanes(const CaseBounds& b, const CaseBatch& batch, CaseVerdicts& out)
+// deviate makes the sum of the y NaN. M: the number of Indexes when known at
+// compile time (L then lower triangular), so that the loops unroll; 0 for any.
+template <int W, int M>
+[[gnu::always_inline]] inline std::uint32_t tally_lanes(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
 {
     using Real = typename SimdLanes<W>::Real;
+    const int m = M > 0 ? M : b.m;
     const Real one = Real {} + 1;
     const Real zero = Real {};
+    Real lane;
+    for (int i = 0; i < W; ++i)
+        lane[i] = i;
+    Real low = zero, dev = zero, pair = zero; // the tallies of the certain profiles
+    double certainty[kCaseBatch];
     for (int k = 0; k < kCaseBatch; k += W) {
         Real y[kMaxEntries];
         Real total = zero;
-        for (int i = 0; i < b.m; ++i) {
-            const int columns = b.lowerTriangular ? i + 1 : b.m;
+        for (int i = 0; i < m; ++i) {
+            const int columns = M > 0 || b.lowerTriangular ? i + 1 : m;
             Real sum = zero;
             for (int j = 0; j < columns; ++j) {
                 Real x;
@@ -107,45 +119,77 @@ template <int W>
         }
         const Real mean = total * b.inverseM;
 
-        Real low = zero, maybeLow = zero, dev = zero, maybeDev = zero, pair = zero, maybePair = zero;
-        for (int i = 0, p = 0; i < b.m; ++i) {
-            low += y[i] < b.lowBelow ? one : zero;
-            maybeLow += y[i] <= b.lowAbove ? one : zero;
+        Real lows = zero, maybeLows = zero, devs = zero, maybeDevs = zero, pairs = zero, maybePairs = zero;
+        for (int i = 0, p = 0; i < m; ++i) {
+            lows += y[i] < b.lowBelow ? one : zero;
+            maybeLows += y[i] <= b.lowAbove ? one : zero;
             const Real fromMean = y[i] - mean;
             const Real deviation = fromMean < 0 ? -fromMean : fromMean;
-            dev += deviation > b.devAbove[i] ? one : zero;
-            maybeDev += deviation >= b.devBelow[i] ? one : zero;
-            for (int j = i + 1; j < b.m; ++j, ++p) {
+            devs += deviation > b.devAbove[i] ? one : zero;
+            maybeDevs += deviation >= b.devBelow[i] ? one : zero;
+            for (int j = i + 1; j < m; ++j, ++p) {
                 const Real between = y[i] - y[j];
                 const Real difference = between < 0 ? -between : between;
-                pair += difference > b.pairAbove[p] ? one : zero;
-                maybePair += difference >= b.pairBelow[p] ? one : zero;
+                pairs += difference > b.pairAbove[p] ? one : zero;
+                maybePairs += difference >= b.pairBelow[p] ? one : zero;
             }
         }
-        Real certain = total == total ? one : zero;
-        certain = low == maybeLow ? certain : zero;
-        certain = dev == maybeDev ? certain : zero;
-        certain = pair == maybePair ? certain : zero;
-        std::memcpy(&out.certain[k], &certain, sizeof certain);
-        std::memcpy(&out.low[k], &low, sizeof low);
-        std::memcpy(&out.dev[k], &dev, sizeof dev);
-        std::memcpy(&out.pair[k], &pair, sizeof pair);
+        Real certain = lane + k < cases ? one : zero;
+        certain = total == total ? certain : zero;
+        certain = lows == maybeLows ? certain : zero;
+        certain = devs == maybeDevs ? certain : zero;
+        certain = pairs == maybePairs ? certain : zero;
+        low += lows >= b.kLow ? certain : zero;
+        dev += devs >= b.kDev ? certain : zero;
+        pair += pairs >= b.kPair ? certain : zero;
+        std::memcpy(&certainty[k], &certain, sizeof certain);
+    }
+    for (int i = 0; i < W; ++i) {
+        tally.low += static_cast<long long>(low[i]);
+        tally.dev += static_cast<long long>(dev[i]);
+        tally.pair += static_cast<long long>(pair[i]);
+    }
+    std::uint32_t uncertain = 0;
+    for (int c = 0; c < cases; ++c)
+        uncertain |= static_cast<std::uint32_t>(certainty[c] == 0) << c;
+    return uncertain;
+}
+
+template <int W>
+[[gnu::always_inline]] inline std::uint32_t tally_any(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+{
+    if (!b.lowerTriangular)
+        return tally_lanes<W, 0>(b, batch, cases, tally);
+    switch (b.m) {
+    case 2:
+        return tally_lanes<W, 2>(b, batch, cases, tally);
+    case 3:
+        return tally_lanes<W, 3>(b, batch, cases, tally);
+    case 4:
+        return tally_lanes<W, 4>(b, batch, cases, tally);
+    case 5:
+        return tally_lanes<W, 5>(b, batch, cases, tally);
+    default:
+        return tally_lanes<W, 0>(b, batch, cases, tally);
     }
 }
 
-void count_baseline(const CaseBounds& b, const CaseBatch& batch, CaseVerdicts& out)
+std::uint32_t tally_baseline(const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
 {
-    count_lanes<2>(b, batch, out);
+    return tally_any<2>(b, batch, cases, tally);
 }
 
-[[gnu::target("avx2")]] void count_avx2(const CaseBounds& b, const CaseBatch& batch, CaseVerdicts& out)
+[[gnu::target("avx2")]] std::uint32_t tally_avx2(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
 {
-    count_lanes<4>(b, batch, out);
+    return tally_any<4>(b, batch, cases, tally);
 }
 
-[[gnu::target("avx512f")]] void count_avx512(const CaseBounds& b, const CaseBatch& batch, CaseVerdicts& out)
+[[gnu::target("avx512f")]] std::uint32_t tally_avx512(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
 {
-    count_lanes<8>(b, batch, out);
+    return tally_any<8>(b, batch, cases, tally);
 }
 
 } // namespace
@@ -155,23 +199,21 @@ CasePretest::CasePretest(const SimulatedCaseCriteria& criteria, const tMatrix& L
 {
 }
 
-void CasePretest::count(SimdKernel kernel, const CaseBatch& batch, CaseVerdicts& verdicts) const
+std::uint32_t CasePretest::tally(
+    SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const
 {
-    if (!m_bounds.usable) {
-        std::fill(std::begin(verdicts.certain), std::end(verdicts.certain), 0.0);
-        return;
-    }
+    assert(cases >= 0 && cases <= kCaseBatch);
+    if (!m_bounds.usable)
+        return (std::uint32_t { 1 } << cases) - 1;
     switch (kernel) {
     case SimdKernel::Baseline:
-        count_baseline(m_bounds, batch, verdicts);
-        break;
+        return tally_baseline(m_bounds, batch, cases, tally);
     case SimdKernel::Avx2:
-        count_avx2(m_bounds, batch, verdicts);
-        break;
+        return tally_avx2(m_bounds, batch, cases, tally);
     case SimdKernel::Avx512:
-        count_avx512(m_bounds, batch, verdicts);
-        break;
+        return tally_avx512(m_bounds, batch, cases, tally);
     }
+    return 0;
 }
 
 } // namespace kelvane

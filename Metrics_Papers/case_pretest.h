@@ -8,25 +8,17 @@
 #include "monte_carlo_case.h"
 #include "simd_kernel.h"
 
+#include <cstdint>
+
 namespace kelvane {
 
-inline constexpr int kCaseBatch = 16;
+inline constexpr int kCaseBatch = 16; // fits the bit mask of uncertain profiles
 
 // deviates[j][c]: the double deviate j (0-based) of profile c, from
 // decide_attempt. Every entry is read: lanes without a profile need finite
 // values or NaN.
 struct CaseBatch {
     double deviates[kMaxEntries][kCaseBatch];
-};
-
-// Per profile: 1 where every comparison is certain and 0 where not, and the
-// counts of abnormally low scores, abnormal deviations and abnormal
-// differences, as whole numbers in doubles.
-struct CaseVerdicts {
-    double certain[kCaseBatch];
-    double low[kCaseBatch];
-    double dev[kCaseBatch];
-    double pair[kCaseBatch];
 };
 
 // The pretest's constants, fixed before the simulation.
@@ -36,6 +28,9 @@ struct CaseBounds {
     bool lowerTriangular = true;
     double L[kMaxEntries][kMaxEntries] = {};
     double inverseM = 0;
+    double kLow = 0; // the case's counts
+    double kDev = 0;
+    double kPair = 0;
     double lowBelow = 0; // surely below the low cut-off under lowBelow,
     double lowAbove = 0; // surely not below it over lowAbove
     double devBelow[kMaxEntries] = {}; // the same bounds for |y[i] - ybar|
@@ -50,22 +45,16 @@ public:
     // criteria and the Choleski factor L as prepare_simulated_cases leaves them.
     CasePretest(const SimulatedCaseCriteria& criteria, const tMatrix& L);
 
-    // The verdicts on the profiles L * x of the batch's deviates. A NaN
-    // deviate makes its profile uncertain; so does every profile when the
-    // criteria or L hold a value that is not finite.
-    void count(SimdKernel kernel, const CaseBatch& batch, CaseVerdicts& verdicts) const;
+    // Adds to the tally each of the profiles L * x of the batch's first
+    // `cases` (at most kCaseBatch) whose every comparison is certain, and
+    // returns the others as a mask, bit c for profile c, for
+    // tally_simulated_case to classify. A NaN deviate makes its profile
+    // uncertain; so does every profile when the criteria or L hold a value
+    // that is not finite.
+    std::uint32_t tally(SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const;
 
 private:
     CaseBounds m_bounds;
 };
-
-// Adds a profile with these counts to each tally whose case count it reaches.
-inline void add_case_counts(
-    const SimulatedCaseCriteria& criteria, int low, int dev, int pair, BaseRateTally& tally)
-{
-    tally.low += low >= criteria.kLow;
-    tally.dev += dev >= criteria.kDev;
-    tally.pair += pair >= criteria.kPair;
-}
 
 } // namespace kelvane

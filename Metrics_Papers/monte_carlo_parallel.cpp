@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -33,11 +35,10 @@ struct StoredDeviate {
 
 struct LaneScratch {
     std::vector<double> x = std::vector<double>(kAttemptsPerGroup);
-    std::vector<double> z1 = std::vector<double>(kAttemptsPerGroup);
-    std::vector<double> z2 = std::vector<double>(kAttemptsPerGroup);
-    std::vector<double> verdict = std::vector<double>(kAttemptsPerGroup);
+    std::vector<std::int32_t> z1 = std::vector<std::int32_t>(kAttemptsPerGroup);
+    std::vector<std::int32_t> z2 = std::vector<std::int32_t>(kAttemptsPerGroup);
 
-    AttemptLaneResults results() { return { x.data(), z1.data(), z2.data(), verdict.data() }; }
+    AttemptLaneResults results() { return { x.data(), z1.data(), z2.data() }; }
 };
 
 // A place in a round's sequence of deviates: those carried over from the
@@ -185,24 +186,29 @@ void ParallelSimulation::generate_group(std::int64_t firstAttempt, std::size_t g
 
     // Step by step across the lanes, reading the results in the order they
     // were written; each lane's deviates go to its own segment.
-    constexpr double kUndecided = static_cast<double>(AttemptVerdict::Undecided);
-    constexpr double kAccepted = static_cast<double>(AttemptVerdict::Accepted);
-    StoredDeviate* out = &m_deviates[group * kAttemptsPerGroup];
-    std::int64_t count[kAttemptLanes] = {};
-    for (int step = 0; step < kStepsPerLane; ++step)
+    constexpr double kRejected = std::numeric_limits<double>::infinity();
+    const double* const xs = results.x;
+    const std::int32_t* const z1s = results.z1;
+    const std::int32_t* const z2s = results.z2;
+    StoredDeviate* const segments = &m_deviates[group * kAttemptsPerGroup];
+    StoredDeviate* out[kAttemptLanes];
+    for (int lane = 0; lane < kAttemptLanes; ++lane)
+        out[lane] = segments + lane * kStepsPerLane;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(kAttemptsPerGroup); at += kAttemptLanes)
         for (int lane = 0; lane < kAttemptLanes; ++lane) {
-            const std::size_t at = static_cast<std::size_t>(step) * kAttemptLanes + lane;
-            const auto z1 = static_cast<std::int32_t>(results.z1[at]);
-            const auto z2 = static_cast<std::int32_t>(results.z2[at]);
-            const AttemptOutcome outcome = results.verdict[at] == kUndecided
-                ? decide_attempt(z1, z2)
-                : AttemptOutcome { results.verdict[at] == kAccepted, results.x[at] };
+            double x = xs[at + lane];
+            bool accepted = x != kRejected;
+            if (std::isnan(x)) {
+                const AttemptOutcome outcome = decide_attempt(z1s[at + lane], z2s[at + lane]);
+                x = outcome.x;
+                accepted = outcome.accepted;
+            }
             // Written always and kept only when accepted, without a branch.
-            out[lane * kStepsPerLane + count[lane]] = { outcome.x, z1, z2 };
-            count[lane] += outcome.accepted;
+            *out[lane] = { x, z1s[at + lane], z2s[at + lane] };
+            out[lane] += accepted;
         }
     for (int lane = 0; lane < kAttemptLanes; ++lane)
-        m_count[group * kAttemptLanes + lane] = count[lane];
+        m_count[group * kAttemptLanes + lane] = out[lane] - (segments + lane * kStepsPerLane);
 }
 
 // The cases whose first deviate lies in the group's segments (group 0 also
@@ -219,26 +225,31 @@ void ParallelSimulation::classify_group(
         return;
     DeviateCursor cursor = locate(first * m);
     CaseBatch batch {};
-    CaseVerdicts verdicts;
     DeviateCursor caseStart[kCaseBatch];
     for (std::int64_t simulated = first; simulated < stop; simulated += kCaseBatch) {
         const int cases = static_cast<int>(std::min<std::int64_t>(kCaseBatch, stop - simulated));
         for (int c = 0; c < cases; ++c) {
             caseStart[c] = cursor;
-            for (int j = 0; j < m; ++j)
-                batch.deviates[j][c] = next(cursor).x;
-        }
-        m_pretest.count(m_kernel, batch, verdicts);
-        for (int c = 0; c < cases; ++c) {
-            if (verdicts.certain[c] != 0) {
-                add_case_counts(m_criteria, static_cast<int>(verdicts.low[c]),
-                    static_cast<int>(verdicts.dev[c]), static_cast<int>(verdicts.pair[c]), tally);
-            } else {
-                StoredDeviate deviates[kMaxEntries];
+            if (cursor.segment >= 0 && cursor.index + m <= m_count[cursor.segment]) {
+                // Most cases lie within one segment.
+                const StoredDeviate* deviate
+                    = &m_deviates[static_cast<std::size_t>(cursor.segment) * kStepsPerLane
+                        + static_cast<std::size_t>(cursor.index)];
                 for (int j = 0; j < m; ++j)
-                    deviates[j] = next(caseStart[c]);
-                tally_exactly(deviates, tally);
+                    batch.deviates[j][c] = deviate[j].x;
+                cursor.index += m;
+            } else {
+                for (int j = 0; j < m; ++j)
+                    batch.deviates[j][c] = next(cursor).x;
             }
+        }
+        for (std::uint32_t uncertain = m_pretest.tally(m_kernel, batch, cases, tally); uncertain != 0;
+             uncertain &= uncertain - 1) {
+            DeviateCursor place = caseStart[__builtin_ctz(uncertain)];
+            StoredDeviate deviates[kMaxEntries];
+            for (int j = 0; j < m; ++j)
+                deviates[j] = next(place);
+            tally_exactly(deviates, tally);
         }
     }
 }

@@ -4,10 +4,13 @@
 // on the register width.
 #pragma once
 
+#include <cstdint>
+
 namespace kelvane {
 
 template <int W> struct SimdLanes {
     typedef double Real __attribute__((vector_size(W * sizeof(double))));
+    typedef std::int32_t Whole __attribute__((vector_size(W * sizeof(std::int32_t))));
 };
 
 } // namespace kelvane

@@ -5,16 +5,11 @@
 namespace kelvane {
 namespace {
 
-// Waits until value differs from old: first spinning for about a third of a
-// millisecond, then asleep until notified.
-void wait_for_change(const std::atomic<std::uint32_t>& value, std::uint32_t old)
+// Spins for up to about a tenth of a millisecond until `ready` holds.
+template <typename Ready> void spin_until(Ready ready)
 {
-    for (int spin = 0; spin < 4096; ++spin) {
-        if (value.load(std::memory_order_acquire) != old)
-            return;
+    for (int spin = 0; spin < 2048 && !ready(); ++spin)
         __builtin_ia32_pause();
-    }
-    value.wait(old, std::memory_order_acquire);
 }
 
 } // namespace
@@ -32,47 +27,62 @@ WorkCrew::WorkCrew(unsigned threads)
 
 WorkCrew::~WorkCrew()
 {
-    m_stopping = true;
-    m_round.fetch_add(1, std::memory_order_release);
-    m_round.notify_all();
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_roundStarted.notify_all();
     for (std::thread& helper : m_helpers)
         helper.join();
 }
 
 void WorkCrew::run(std::size_t count, const Task& task)
 {
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_task = &task;
     m_count = count;
-    m_next.store(0, std::memory_order_relaxed);
-    m_idle.store(0, std::memory_order_relaxed);
-    m_round.fetch_add(1, std::memory_order_release);
-    m_round.notify_all();
+    m_next = 0;
+    m_finished = 0;
+    m_roundDone.store(count == 0, std::memory_order_relaxed);
+    m_roundSeen.store(++m_round, std::memory_order_release);
+    m_roundStarted.notify_all();
 
-    work(0);
-    const auto helpers = static_cast<std::uint32_t>(m_helpers.size());
-    for (std::uint32_t idle = m_idle.load(std::memory_order_acquire); idle != helpers;
-         idle = m_idle.load(std::memory_order_acquire))
-        wait_for_change(m_idle, idle);
+    work(lock, 0);
+    if (m_finished != m_count) {
+        lock.unlock();
+        spin_until([this] { return m_roundDone.load(std::memory_order_acquire); });
+        lock.lock();
+        m_roundFinished.wait(lock, [this] { return m_finished == m_count; });
+    }
+    m_task = nullptr;
 }
 
 void WorkCrew::help(unsigned worker)
 {
-    for (std::uint32_t seen = 0;;) {
-        wait_for_change(m_round, seen);
-        seen = m_round.load(std::memory_order_acquire);
+    for (std::uint64_t seen = 0;;) {
+        spin_until([&] { return m_roundSeen.load(std::memory_order_acquire) != seen; });
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_roundStarted.wait(lock, [&] { return m_stopping || m_round != seen; });
         if (m_stopping)
             return;
-        work(worker);
-        m_idle.fetch_add(1, std::memory_order_acq_rel);
-        m_idle.notify_one();
+        seen = m_round;
+        work(lock, worker);
     }
 }
 
-void WorkCrew::work(unsigned worker)
+void WorkCrew::work(std::unique_lock<std::mutex>& lock, unsigned worker)
 {
-    for (std::size_t item = m_next.fetch_add(1, std::memory_order_relaxed); item < m_count;
-         item = m_next.fetch_add(1, std::memory_order_relaxed))
-        (*m_task)(item, worker);
+    while (m_next < m_count) {
+        const std::size_t item = m_next++;
+        const Task& task = *m_task;
+        lock.unlock();
+        task(item, worker);
+        lock.lock();
+        if (++m_finished == m_count) {
+            m_roundDone.store(true, std::memory_order_release);
+            m_roundFinished.notify_all();
+        }
+    }
 }
 
 } // namespace kelvane

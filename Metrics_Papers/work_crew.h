@@ -1,14 +1,18 @@
 // A small crew of helper threads that, together with the calling thread,
 // works through the numbered items of one task at a time. The Monte Carlo
 // base rates use it to spread their rounds over the processor's cores; the
-// rounds follow each other within a millisecond, so helpers spin briefly
-// before they sleep, which spares them the system's wake-up delay.
+// rounds follow each other within a millisecond, so idle helpers watch for
+// the next one briefly before they sleep, which spares them the system's
+// wake-up delay. The caller never waits for a helper that has no item: a
+// helper that the system keeps off the processor holds nothing up.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -35,17 +39,22 @@ public:
 
 private:
     void help(unsigned worker);
-    void work(unsigned worker);
+    // Runs the round's items while any are left; holds the lock between items.
+    void work(std::unique_lock<std::mutex>& lock, unsigned worker);
 
-    // Written by run before it publishes a round, read by the helpers after
-    // they see it; not changed again until every helper is done with it.
+    std::mutex m_mutex;
+    std::condition_variable m_roundStarted;
+    std::condition_variable m_roundFinished;
     const Task* m_task = nullptr;
     std::size_t m_count = 0;
+    std::size_t m_next = 0;
+    std::size_t m_finished = 0;
+    std::uint64_t m_round = 0;
     bool m_stopping = false;
-
-    std::atomic<std::uint32_t> m_round { 0 }; // rounds published so far
-    std::atomic<std::size_t> m_next { 0 }; // the next item of this round
-    std::atomic<std::uint32_t> m_idle { 0 }; // helpers done with this round
+    // Copies of m_round and of whether the round is finished, watched
+    // without the lock while waiting.
+    std::atomic<std::uint64_t> m_roundSeen { 0 };
+    std::atomic<bool> m_roundDone { true };
     std::vector<std::thread> m_helpers;
 };
 

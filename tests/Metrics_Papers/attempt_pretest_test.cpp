@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace kelvane {
@@ -136,8 +137,9 @@ TEST_P(AttemptLanes, AgreeWithTheScalarStreamAndTheExtendedAttempt)
     if (!simd_kernel_supported(GetParam()))
         GTEST_SKIP() << "kernel not supported here";
     constexpr int kSteps = 2048;
-    std::vector<double> x(kSteps * kAttemptLanes), z1(x.size()), z2(x.size()), verdict(x.size());
-    const AttemptLaneResults results { x.data(), z1.data(), z2.data(), verdict.data() };
+    std::vector<double> x(kSteps * kAttemptLanes);
+    std::vector<std::int32_t> z1(x.size()), z2(x.size());
+    const AttemptLaneResults results { x.data(), z1.data(), z2.data() };
     for (const bool edges : { false, true }) {
         UniformState starts[kAttemptLanes];
         for (int lane = 0; lane < kAttemptLanes; ++lane)
@@ -152,13 +154,12 @@ TEST_P(AttemptLanes, AgreeWithTheScalarStreamAndTheExtendedAttempt)
                 const std::size_t at = static_cast<std::size_t>(step) * kAttemptLanes + lane;
                 ASSERT_EQ(z1[at], attempt.z1) << "lane " << lane << " step " << step;
                 ASSERT_EQ(z2[at], attempt.z2) << "lane " << lane << " step " << step;
-                if (verdict[at] == static_cast<double>(AttemptVerdict::Undecided))
+                if (std::isnan(x[at]))
                     continue;
                 ++settled;
                 extended exact;
                 const bool accepted = exact_attempt(attempt.z1, attempt.z2, exact);
-                ASSERT_EQ(verdict[at],
-                    static_cast<double>(accepted ? AttemptVerdict::Accepted : AttemptVerdict::Rejected))
+                ASSERT_EQ(x[at] != std::numeric_limits<double>::infinity(), accepted)
                     << "lane " << lane << " step " << step;
                 if (accepted) {
                     ASSERT_LE(std::fabs(x[at] - exact), kDeviateError);

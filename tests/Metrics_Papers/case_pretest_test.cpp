@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -85,31 +87,69 @@ std::vector<double> DeviatesFor(const Simulation& s, const std::vector<extended>
     return std::vector<double>(x.begin(), x.end());
 }
 
-struct Verdict {
-    bool certain;
-    Counts counts;
+// The criteria with every case count set to k.
+Simulation WithCaseCounts(Simulation s, int k)
+{
+    s.criteria.kLow = s.criteria.kDev = s.criteria.kPair = k;
+    return s;
+}
+
+// The pretest's tally of the profiles, batch by batch, with
+// tally_simulated_case (through ExtendedCounts) for those it leaves;
+// `uncertain` counts those.
+struct Tallied {
+    BaseRateTally tally;
+    int uncertain = 0;
 };
 
-std::vector<Verdict> Classify(const Simulation& s, const std::vector<std::vector<double>>& profiles,
-    SimdKernel kernel = SimdKernel::Baseline)
+Tallied Tally(const Simulation& s, const std::vector<std::vector<double>>& profiles, SimdKernel kernel)
 {
     const CasePretest pretest(s.criteria, s.L);
-    std::vector<Verdict> verdicts;
+    Tallied result;
     for (std::size_t first = 0; first < profiles.size(); first += kCaseBatch) {
+        const int cases = static_cast<int>(std::min<std::size_t>(kCaseBatch, profiles.size() - first));
         CaseBatch batch {};
-        for (std::size_t c = first; c < profiles.size() && c < first + kCaseBatch; ++c)
+        for (int c = 0; c < cases; ++c)
             for (int j = 0; j < s.criteria.m; ++j)
-                batch.deviates[j][c - first] = profiles[c][j];
-        CaseVerdicts out;
-        pretest.count(kernel, batch, out);
-        for (std::size_t c = first; c < profiles.size() && c < first + kCaseBatch; ++c) {
-            const std::size_t lane = c - first;
-            verdicts.push_back({ out.certain[lane] != 0,
-                { static_cast<int>(out.low[lane]), static_cast<int>(out.dev[lane]),
-                    static_cast<int>(out.pair[lane]) } });
+                batch.deviates[j][c] = profiles[first + c][j];
+        const std::uint32_t uncertain = pretest.tally(kernel, batch, cases, result.tally);
+        EXPECT_EQ(uncertain >> cases, 0u) << "bits only for the batch's profiles";
+        for (int c = 0; c < cases; ++c) {
+            if ((uncertain >> c & 1) == 0)
+                continue;
+            ++result.uncertain;
+            const Counts counts = ExtendedCounts(s, profiles[first + c]);
+            result.tally.low += counts.low >= s.criteria.kLow;
+            result.tally.dev += counts.dev >= s.criteria.kDev;
+            result.tally.pair += counts.pair >= s.criteria.kPair;
         }
     }
-    return verdicts;
+    return result;
+}
+
+BaseRateTally ExtendedTally(const Simulation& s, const std::vector<std::vector<double>>& profiles)
+{
+    BaseRateTally tally;
+    for (const auto& profile : profiles) {
+        const Counts counts = ExtendedCounts(s, profile);
+        tally.low += counts.low >= s.criteria.kLow;
+        tally.dev += counts.dev >= s.criteria.kDev;
+        tally.pair += counts.pair >= s.criteria.kPair;
+    }
+    return tally;
+}
+
+void ExpectTallyEq(const BaseRateTally& actual, const BaseRateTally& expected)
+{
+    EXPECT_EQ(actual.low, expected.low);
+    EXPECT_EQ(actual.dev, expected.dev);
+    EXPECT_EQ(actual.pair, expected.pair);
+}
+
+// Whether the pretest leaves a single profile to the extended classifier.
+bool Uncertain(const Simulation& s, const std::vector<double>& profile)
+{
+    return Tally(s, { profile }, SimdKernel::Baseline).uncertain == 1;
 }
 
 std::vector<std::vector<double>> RandomProfiles(int m, int count)
@@ -129,37 +169,34 @@ const tBoolean_vector kPatterns[] = {
     Flags({ false, true, false, false, true }),
 };
 
-TEST(CasePretest, CertainVerdictsAreTheExtendedCounts)
+std::vector<SimdKernel> SupportedKernels()
 {
-    for (const tBoolean_vector& required : kPatterns) {
-        const Simulation s = Prepared(required);
-        const auto profiles = RandomProfiles(s.criteria.m, 4000);
-        const auto verdicts = Classify(s, profiles);
-        int certain = 0;
-        for (std::size_t c = 0; c < profiles.size(); ++c) {
-            if (!verdicts[c].certain)
-                continue;
-            ++certain;
-            ASSERT_EQ(verdicts[c].counts, ExtendedCounts(s, profiles[c])) << "profile " << c;
-        }
-        EXPECT_EQ(certain, 4000);
-    }
+    std::vector<SimdKernel> kernels;
+    for (const SimdKernel kernel : { SimdKernel::Baseline, SimdKernel::Avx2, SimdKernel::Avx512 })
+        if (simd_kernel_supported(kernel))
+            kernels.push_back(kernel);
+    return kernels;
 }
 
-TEST(CasePretest, EveryKernelGivesTheSameVerdicts)
+// For case counts from 0 past the largest count, in every kernel, over a
+// last batch that is only partly filled: the pretest's tally with the
+// extended classifier for the rest is the extended tally, and the pretest
+// leaves none of these profiles.
+TEST(CasePretest, TallyIsTheExtendedTally)
 {
-    const Simulation s = Prepared(kPatterns[0]);
-    auto profiles = RandomProfiles(5, 999);
-    profiles[500][2] = std::numeric_limits<double>::quiet_NaN();
-    const auto baseline = Classify(s, profiles, SimdKernel::Baseline);
-    for (const SimdKernel kernel : { SimdKernel::Avx2, SimdKernel::Avx512 }) {
-        if (!simd_kernel_supported(kernel))
-            continue;
-        const auto wide = Classify(s, profiles, kernel);
-        for (std::size_t c = 0; c < profiles.size(); ++c) {
-            ASSERT_EQ(wide[c].certain, baseline[c].certain) << "profile " << c;
-            if (baseline[c].certain) {
-                ASSERT_EQ(wide[c].counts, baseline[c].counts) << "profile " << c;
+    for (const tBoolean_vector& required : kPatterns) {
+        const Simulation prepared = Prepared(required);
+        const int m = prepared.criteria.m;
+        const auto profiles = RandomProfiles(m, 999);
+        for (int k = 0; k <= m * (m - 1) / 2 + 1; ++k) {
+            const Simulation s = WithCaseCounts(prepared, k);
+            const BaseRateTally expected = ExtendedTally(s, profiles);
+            for (const SimdKernel kernel : SupportedKernels()) {
+                SCOPED_TRACE("m " + std::to_string(m) + ", k " + std::to_string(k) + ", kernel "
+                    + std::to_string(static_cast<int>(kernel)));
+                const Tallied tallied = Tally(s, profiles, kernel);
+                ExpectTallyEq(tallied.tally, expected);
+                EXPECT_EQ(tallied.uncertain, 0);
             }
         }
     }
@@ -174,36 +211,35 @@ TEST(CasePretest, ProfilesOnACutOffAreLeftToTheExtendedClassifier)
         const SimulatedCaseCriteria& c = s.criteria;
         const int m = c.m;
         const extended large = c.large_cutoff;
+        // The first value of y varies; the others are 0.25, so y[1] - ybar is
+        // (y[1] - 0.25) (1 - 1/m).
         struct Target {
             const char* what;
-            extended cutOff; // where the first value of y meets its cut-off
-            std::vector<extended> y(extended first) const
-            {
-                std::vector<extended> profile(size, 0.25L);
-                profile[0] = first;
-                return profile;
-            }
-            int size;
+            extended cutOff; // where y[1] meets its cut-off
         };
-        // y[1] - ybar with the others equal is y[1] (1 - 1/m) less the rest's share.
         const Target targets[] = {
-            { "low score", c.low_cutoff, m },
-            { "deviation", 0.25L + large * c.sd_dev[1] / (1 - 1.0L / m), m },
-            { "pairwise difference", 0.25L + large * c.sd_diff(1, 2), m },
+            { "low score", c.low_cutoff },
+            { "deviation", 0.25L + large * c.sd_dev[1] / (1 - 1.0L / m) },
+            { "pairwise difference", 0.25L + large * c.sd_diff(1, 2) },
+        };
+        const auto profile = [&](extended first) {
+            std::vector<extended> y(m, 0.25L);
+            y[0] = first;
+            return DeviatesFor(s, y);
         };
         for (const Target& target : targets) {
-            const std::vector<std::vector<double>> profiles = {
-                DeviatesFor(s, target.y(target.cutOff)),
-                DeviatesFor(s, target.y(target.cutOff - 1e-6L)),
-                DeviatesFor(s, target.y(target.cutOff + 1e-6L)),
-            };
-            const auto verdicts = Classify(s, profiles);
-            EXPECT_FALSE(verdicts[0].certain) << target.what;
-            for (const std::size_t side : { 1, 2 }) {
-                ASSERT_TRUE(verdicts[side].certain) << target.what;
-                EXPECT_EQ(verdicts[side].counts, ExtendedCounts(s, profiles[side])) << target.what;
+            SCOPED_TRACE(target.what);
+            EXPECT_TRUE(Uncertain(s, profile(target.cutOff)));
+            const auto below = profile(target.cutOff - 1e-6L);
+            const auto above = profile(target.cutOff + 1e-6L);
+            EXPECT_FALSE(Uncertain(s, below));
+            EXPECT_FALSE(Uncertain(s, above));
+            EXPECT_NE(ExtendedCounts(s, below), ExtendedCounts(s, above)) << "the sides differ";
+            for (int k = 0; k <= m * (m - 1) / 2 + 1; ++k) {
+                const Simulation counted = WithCaseCounts(s, k);
+                ExpectTallyEq(Tally(counted, { below, above }, SimdKernel::Baseline).tally,
+                    ExtendedTally(counted, { below, above }));
             }
-            EXPECT_NE(verdicts[1].counts, verdicts[2].counts) << target.what << ": the sides differ";
         }
     }
 }
@@ -212,11 +248,10 @@ TEST(CasePretest, NaNDeviateMakesItsProfileUncertain)
 {
     const Simulation s = Prepared(kPatterns[0]);
     auto profiles = RandomProfiles(5, 3);
+    EXPECT_FALSE(Uncertain(s, profiles[1]));
     profiles[1][4] = std::numeric_limits<double>::quiet_NaN();
-    const auto verdicts = Classify(s, profiles);
-    EXPECT_TRUE(verdicts[0].certain);
-    EXPECT_FALSE(verdicts[1].certain);
-    EXPECT_TRUE(verdicts[2].certain);
+    EXPECT_TRUE(Uncertain(s, profiles[1]));
+    EXPECT_EQ(Tally(s, profiles, SimdKernel::Baseline).uncertain, 1);
 }
 
 TEST(CasePretest, CriteriaThatAreNotFiniteLeaveEveryProfileUncertain)
@@ -224,8 +259,10 @@ TEST(CasePretest, CriteriaThatAreNotFiniteLeaveEveryProfileUncertain)
     const extended infinity = std::numeric_limits<extended>::infinity();
     for (const Simulation& s :
         { Prepared(kPatterns[0], infinity), Prepared(kPatterns[0], kLarge5, -infinity) }) {
-        for (const Verdict& verdict : Classify(s, RandomProfiles(5, 20)))
-            EXPECT_FALSE(verdict.certain);
+        const auto profiles = RandomProfiles(5, 20);
+        const Tallied tallied = Tally(s, profiles, SimdKernel::Baseline);
+        EXPECT_EQ(tallied.uncertain, 20);
+        ExpectTallyEq(tallied.tally, ExtendedTally(s, profiles));
     }
 }
 
