@@ -3,6 +3,7 @@
 #include "Distributions.h"
 #include "difference_sds.h"
 #include "matrix_handling.h"
+#include "monte_carlo_parallel.h"
 
 namespace kelvane {
 
@@ -39,6 +40,14 @@ void base_rate_percentages(
 void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
     int kLow, int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow,
     extended& pctDev, extended& pctPair, long cases)
+{
+    simulate_base_rates_in_parallel(
+        R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, pctLow, pctDev, pctPair, cases);
+}
+
+void simulate_base_rates_sequentially(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,
+    int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow, extended& pctDev,
+    extended& pctPair, long cases)
 {
     tNormal_distribution normal(0, 1);
     SimulatedCaseCriteria criteria;

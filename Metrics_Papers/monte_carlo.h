@@ -26,8 +26,17 @@ void base_rate_percentages(
 // Simulates `cases` normative profiles (one million in every analysis run)
 // from the correlations R of the required Indexes among 1..n. The uniform
 // source is never reseeded, so each call continues the stream of the last.
+// Spread over all cores (monte_carlo_parallel.h), with the counts and the
+// uniform state afterwards of simulate_base_rates_sequentially.
 void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
     int kLow, int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow,
     extended& pctDev, extended& pctPair, long cases = kMonteCarloCases);
+
+// The same simulation one profile after the other, drawing through
+// tNormal_distribution::RandomValue: the reference that the parallel
+// simulation is tested and measured against.
+void simulate_base_rates_sequentially(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,
+    int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow, extended& pctDev,
+    extended& pctPair, long cases = kMonteCarloCases);
 
 } // namespace kelvane

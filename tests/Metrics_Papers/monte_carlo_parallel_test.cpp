@@ -61,7 +61,7 @@ struct Outcome {
 Outcome Sequential(const SimulationRun& run)
 {
     Outcome o;
-    get_MC_estimate_percent_abnorm_SUBSET_E(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair,
+    simulate_base_rates_sequentially(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair,
         run.criterion.large, run.criterion.low, o.pctLow, o.pctDev, o.pctPair, run.cases);
     o.after = GetUniformState();
     return o;
