@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -92,7 +93,9 @@ private:
     WorkCrew m_crew;
     std::vector<LaneScratch> m_scratch;
     int m_segments = 0; // in the current round
-    std::vector<StoredDeviate> m_deviates; // segment s at [s * kStepsPerLane, + m_count[s])
+    // Segment s at [s * kStepsPerLane, + m_count[s]); left uninitialised, as
+    // every entry is written before it is read.
+    std::unique_ptr<StoredDeviate[]> m_deviates;
     std::vector<std::int64_t> m_count;
     std::vector<std::int64_t> m_offset; // each segment's first position in the round, then the round's end
     std::vector<StoredDeviate> m_carried; // fewer than m
@@ -117,7 +120,7 @@ ParallelSimulation::ParallelSimulation(
     , m_laneJump(UniformJumpOf(2 * kStepsPerLane))
     , m_crew(crew_size(options.threads))
     , m_scratch(m_crew.size())
-    , m_deviates(m_maxGroups * kAttemptsPerGroup)
+    , m_deviates(new StoredDeviate[m_maxGroups * kAttemptsPerGroup])
     , m_count(m_maxGroups * kAttemptLanes)
     , m_offset(m_maxGroups * kAttemptLanes + 1)
     , m_groupTally(m_maxGroups)

@@ -1,0 +1,79 @@
+// Side by side in one run: the sequential base-rate simulation (the
+// reference the tests compare against), the parallel one that the analysis
+// run calls, and a whole Compute (every statistic and the three report
+// writers) with all five Indexes, the 5% criterion and case counts of 1.
+// Compare the medians of one run only; other work on the machine moves all
+// of them. For the NumPy yardstick run bench/numpy_baseline.py right after.
+#include "ComputationStage.h"
+#include "NormativeModel.h"
+#include "ReportDifferences.h"
+#include "ReportInputs.h"
+#include "ReportScores.h"
+#include "distrib.h"
+#include "monte_carlo.h"
+
+#include <benchmark/benchmark.h>
+
+namespace kelvane {
+namespace {
+
+using Simulation = void (*)(const tMatrix&, int, const tBoolean_vector&, int, int, int, extended, extended,
+    extended&, extended&, extended&, long);
+
+void Simulate(benchmark::State& state, Simulation simulate)
+{
+    NormativeModel model;
+    BuildNormativeModel(model);
+    const CriterionRow& criterion = model.CriterionTable[4];
+    tBoolean_vector required;
+    set_all_required(K, required);
+    SetUniformState(kUniformStartState);
+    for (auto _ : state) {
+        extended pctLow = 0, pctDev = 0, pctPair = 0;
+        simulate(model.Corr_mat, K, required, 1, 1, 1, criterion.large_cutoff, criterion.low_cutoff, pctLow,
+            pctDev, pctPair, kMonteCarloCases);
+        benchmark::DoNotOptimize(pctLow);
+        benchmark::DoNotOptimize(pctDev);
+        benchmark::DoNotOptimize(pctPair);
+    }
+}
+
+void BM_SequentialSimulation(benchmark::State& state)
+{
+    Simulate(state, simulate_base_rates_sequentially);
+}
+
+void BM_ParallelSimulation(benchmark::State& state)
+{
+    Simulate(state, get_MC_estimate_percent_abnorm_SUBSET_E);
+}
+
+// Scores with one abnormally low Index and a spread that makes deviations
+// and differences of every size.
+void BM_WholeCompute(benchmark::State& state)
+{
+    const extended scores[N] = { 78, 95, 104, 69, 88, 84 };
+    ReportOptions options;
+    SetUniformState(kUniformStartState);
+    for (auto _ : state) {
+        AnalysisRun run;
+        set_all_required(N, run.required);
+        for (int i = 1; i <= N; ++i)
+            run.Scores_vec[i] = scores[i - 1];
+        RunComputations(run, options.RadioGroup1);
+        NormativeModel model;
+        BuildNormativeModel(model);
+        ReportLines report;
+        AppendReportInputs(report, true, options);
+        AppendReportScores(report, run, model);
+        AppendReportDifferences(report, run, model, options);
+        benchmark::DoNotOptimize(report.data());
+    }
+}
+
+BENCHMARK(BM_SequentialSimulation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParallelSimulation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCompute)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kelvane
