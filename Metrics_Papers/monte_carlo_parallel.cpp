@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <immintrin.h>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -324,12 +325,30 @@ BaseRateTally tally_without_deviates(const SimulatedCaseCriteria& criteria, std:
     return { one.low * cases, one.dev * cases, one.pair * cases };
 }
 
+// The error bounds of the pretests hold in the default floating-point
+// environment, which every new thread starts with: rounding to nearest in
+// the SSE unit and in the x87 unit, the x87 unit at extended precision.
+bool default_floating_point_environment()
+{
+    std::uint16_t x87;
+    asm("fnstcw %0" : "=m"(x87));
+    constexpr std::uint16_t kPrecisionAndRounding = 0x0F00;
+    constexpr std::uint16_t kExtendedToNearest = 0x0300;
+    constexpr unsigned kSseRounding = 0x6000;
+    return (x87 & kPrecisionAndRounding) == kExtendedToNearest && (_mm_getcsr() & kSseRounding) == 0;
+}
+
 } // namespace
 
 void simulate_base_rates_in_parallel(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,
     int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow, extended& pctDev,
     extended& pctPair, long cases, const ParallelSimulationOptions& options)
 {
+    if (!default_floating_point_environment()) {
+        simulate_base_rates_sequentially(
+            R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, pctLow, pctDev, pctPair, cases);
+        return;
+    }
     SimulatedCaseCriteria criteria;
     tMatrix L;
     prepare_simulated_cases(R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, criteria, L);

@@ -23,7 +23,9 @@ struct ParallelSimulationOptions {
 // As the sequential simulation: `cases` simulated normative profiles of the
 // required Indexes among 1..n, classified against the case's counts, drawing
 // from the shared uniform source and leaving it after the last attempt whose
-// deviate was used.
+// deviate was used. In a floating-point environment other than the default
+// (rounding to nearest, x87 extended precision) it runs the sequential
+// simulation itself.
 void simulate_base_rates_in_parallel(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,
     int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow, extended& pctDev,
     extended& pctPair, long cases, const ParallelSimulationOptions& options = {});

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace kelvane {
@@ -241,6 +243,25 @@ TEST(ParallelMonteCarlo, UnusualIndexCounts)
     six.cases = 3000;
     six.kPair = 2;
     ExpectSameAsSequential(six, kUniformStartState, SmallRounds());
+}
+
+// Rounding upwards, or the x87 unit at double precision, changes the
+// sequential simulation's arithmetic; the parallel one then gives what the
+// sequential one gives there.
+TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
+{
+    SimulationRun run;
+    run.cases = 3000;
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+
+    std::uint16_t control;
+    asm volatile("fnstcw %0" : "=m"(control));
+    const std::uint16_t doublePrecision = (control & ~0x0300) | 0x0200;
+    asm volatile("fldcw %0" : : "m"(doublePrecision));
+    ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
+    asm volatile("fldcw %0" : : "m"(control));
 }
 
 // A correlation block that is not positive definite: the decomposition
