@@ -19,10 +19,9 @@ namespace kelvane {
 //   at most r (2^-42 + (m + 2) eps 4.75) plus the extended sum's own
 //   rounding, below 2^-41.7 r: E = 2^-40 r bounds it with room, and
 //   Y = 4.75 r bounds |y|.
-// - Their mean, the sum times 1/m, then differs by at most E + (m + 1) eps Y,
-//   and
-//   y[i] - ybar and y[i] - y[j] by at most 2E + 25 eps Y from the exact
-//   difference of the extended values.
+// - Their mean, the sum times 1/m, then differs from the extended mean by
+//   at most E + (m + 1) eps Y, and y[i] - ybar and y[i] - y[j] differ by at
+//   most 2E + 25 eps Y from the exact difference of the extended values.
 // - tally_simulated_case rounds that difference once, divides it by the SD
 //   (one more rounding, 2^-64 each) and compares the magnitude with
 //   |large_cutoff|: it finds the difference abnormal exactly when its
