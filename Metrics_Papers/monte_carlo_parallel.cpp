@@ -331,7 +331,7 @@ BaseRateTally tally_without_deviates(const SimulatedCaseCriteria& criteria, std:
 bool default_floating_point_environment()
 {
     std::uint16_t x87;
-    asm("fnstcw %0" : "=m"(x87));
+    asm volatile("fnstcw %0" : "=m"(x87));
     constexpr std::uint16_t kPrecisionAndRounding = 0x0F00;
     constexpr std::uint16_t kExtendedToNearest = 0x0300;
     constexpr unsigned kSseRounding = 0x6000;

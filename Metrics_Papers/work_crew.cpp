@@ -31,6 +31,8 @@ WorkCrew::~WorkCrew()
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
     }
+    // Ends the helpers' watch at once.
+    m_roundSeen.fetch_add(1, std::memory_order_release);
     m_roundStarted.notify_all();
     for (std::thread& helper : m_helpers)
         helper.join();
