@@ -97,9 +97,9 @@ template <int W, int M>
     const int m = M > 0 ? M : b.m;
     const Real one = Real {} + 1;
     const Real zero = Real {};
-    Real lane;
-    for (int i = 0; i < W; ++i)
-        lane[i] = i;
+    double present[kCaseBatch];
+    for (int c = 0; c < kCaseBatch; ++c)
+        present[c] = c < cases;
     Real low = zero, dev = zero, pair = zero; // the tallies of the certain profiles
     double certainty[kCaseBatch];
     for (int k = 0; k < kCaseBatch; k += W) {
@@ -122,22 +122,24 @@ template <int W, int M>
         for (int i = 0, p = 0; i < m; ++i) {
             lows += y[i] < b.lowBelow ? one : zero;
             maybeLows += y[i] <= b.lowAbove ? one : zero;
-            const Real fromMean = y[i] - mean;
-            const Real deviation = fromMean < 0 ? -fromMean : fromMean;
+            Real deviation = y[i] - mean;
+            magnitude_of<W>(deviation);
             devs += deviation > b.devAbove[i] ? one : zero;
             maybeDevs += deviation >= b.devBelow[i] ? one : zero;
             for (int j = i + 1; j < m; ++j, ++p) {
-                const Real between = y[i] - y[j];
-                const Real difference = between < 0 ? -between : between;
+                Real difference = y[i] - y[j];
+                magnitude_of<W>(difference);
                 pairs += difference > b.pairAbove[p] ? one : zero;
                 maybePairs += difference >= b.pairBelow[p] ? one : zero;
             }
         }
-        Real certain = lane + k < cases ? one : zero;
-        certain = total == total ? certain : zero;
-        certain = lows == maybeLows ? certain : zero;
-        certain = devs == maybeDevs ? certain : zero;
-        certain = pairs == maybePairs ? certain : zero;
+        // Whole numbers, 0 only where every comparison is certain; NaN
+        // where a deviate is. (Comparisons for equality would keep GCC's
+        // AVX-512 code from staying in vector registers.)
+        const Real doubt = (maybeLows - lows) + (maybeDevs - devs) + (maybePairs - pairs) + (total - total);
+        Real inBatch;
+        std::memcpy(&inBatch, &present[k], sizeof inBatch);
+        const Real certain = doubt < 0.5 ? inBatch : zero;
         low += lows >= b.kLow ? certain : zero;
         dev += devs >= b.kDev ? certain : zero;
         pair += pairs >= b.kPair ? certain : zero;

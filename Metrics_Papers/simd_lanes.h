@@ -11,6 +11,14 @@ namespace kelvane {
 template <int W> struct SimdLanes {
     typedef double Real __attribute__((vector_size(W * sizeof(double))));
     typedef std::int32_t Whole __attribute__((vector_size(W * sizeof(std::int32_t))));
+    typedef std::int64_t Bits __attribute__((vector_size(W * sizeof(double))));
 };
+
+// |value| lane by lane: the value with its sign bit cleared.
+template <int W> [[gnu::always_inline]] inline void magnitude_of(typename SimdLanes<W>::Real& value)
+{
+    using Bits = typename SimdLanes<W>::Bits;
+    value = reinterpret_cast<typename SimdLanes<W>::Real>(reinterpret_cast<Bits>(value) & INT64_MAX);
+}
 
 } // namespace kelvane
