@@ -158,8 +158,11 @@ BaseRateTally ParallelSimulation::run(std::int64_t cases)
         const std::int64_t roundCases = lastRound ? casesLeft : position / m;
 
         m_crew.run(groups, [&](std::size_t group, unsigned) {
-            m_groupTally[group] = {};
-            classify_group(group, roundCases, m_groupTally[group]);
+            // Tallied locally, so that threads do not share the cache line
+            // of neighbouring groups' tallies while they count.
+            BaseRateTally tally;
+            classify_group(group, roundCases, tally);
+            m_groupTally[group] = tally;
         });
         for (std::size_t group = 0; group < groups; ++group) {
             total.low += m_groupTally[group].low;

@@ -16,7 +16,7 @@ struct ParallelSimulationOptions {
     unsigned threads = 0; // 0: one per hardware thread
     // Stretches of 16 x 256 attempts run between two gatherings of deviates;
     // each takes 64 KiB of deviate storage.
-    int groupsPerRound = 64;
+    int groupsPerRound = 32;
     SimdKernel kernel = fastest_simd_kernel();
 };
 

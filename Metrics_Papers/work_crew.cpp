@@ -23,6 +23,9 @@ WorkCrew::WorkCrew(unsigned threads)
             break;
         }
     }
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_blockStart.resize(size());
+    m_blockEnd.resize(size());
 }
 
 WorkCrew::~WorkCrew()
@@ -43,7 +46,11 @@ void WorkCrew::run(std::size_t count, const Task& task)
     std::unique_lock<std::mutex> lock(m_mutex);
     m_task = &task;
     m_count = count;
-    m_next = 0;
+    const std::size_t threads = m_blockStart.size();
+    for (std::size_t worker = 0; worker < threads; ++worker) {
+        m_blockStart[worker] = count * worker / threads;
+        m_blockEnd[worker] = count * (worker + 1) / threads;
+    }
     m_finished = 0;
     m_roundDone.store(count == 0, std::memory_order_relaxed);
     m_roundSeen.store(++m_round, std::memory_order_release);
@@ -74,8 +81,7 @@ void WorkCrew::help(unsigned worker)
 
 void WorkCrew::work(std::unique_lock<std::mutex>& lock, unsigned worker)
 {
-    while (m_next < m_count) {
-        const std::size_t item = m_next++;
+    for (std::size_t item; claim(worker, item);) {
         const Task& task = *m_task;
         lock.unlock();
         task(item, worker);
@@ -85,6 +91,22 @@ void WorkCrew::work(std::unique_lock<std::mutex>& lock, unsigned worker)
             m_roundFinished.notify_all();
         }
     }
+}
+
+bool WorkCrew::claim(unsigned worker, std::size_t& item)
+{
+    if (m_blockStart[worker] < m_blockEnd[worker]) {
+        item = m_blockStart[worker]++;
+        return true;
+    }
+    std::size_t fullest = worker;
+    for (std::size_t other = 0; other < m_blockStart.size(); ++other)
+        if (m_blockEnd[other] - m_blockStart[other] > m_blockEnd[fullest] - m_blockStart[fullest])
+            fullest = other;
+    if (m_blockStart[fullest] == m_blockEnd[fullest])
+        return false;
+    item = --m_blockEnd[fullest];
+    return true;
 }
 
 } // namespace kelvane

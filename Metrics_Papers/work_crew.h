@@ -5,6 +5,11 @@
 // the next one briefly before they sleep, which spares them the system's
 // wake-up delay. The caller never waits for a helper that has no item: a
 // helper that the system keeps off the processor holds nothing up.
+//
+// Items are dealt out in contiguous blocks, one per thread, so that when
+// one task follows another over the same items each thread meets again the
+// data it left in its own cache. A thread that has finished its block takes
+// items from the end of the block with the most left.
 #pragma once
 
 #include <atomic>
@@ -41,13 +46,17 @@ private:
     void help(unsigned worker);
     // Runs the round's items while any are left; holds the lock between items.
     void work(std::unique_lock<std::mutex>& lock, unsigned worker);
+    // The worker's next item, from its own block or another's end; false when
+    // none is left. Called with the lock held.
+    bool claim(unsigned worker, std::size_t& item);
 
     std::mutex m_mutex;
     std::condition_variable m_roundStarted;
     std::condition_variable m_roundFinished;
     const Task* m_task = nullptr;
     std::size_t m_count = 0;
-    std::size_t m_next = 0;
+    std::vector<std::size_t> m_blockStart; // per worker, the items not yet claimed
+    std::vector<std::size_t> m_blockEnd;
     std::size_t m_finished = 0;
     std::uint64_t m_round = 0;
     bool m_stopping = false;
