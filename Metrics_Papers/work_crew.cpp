@@ -5,7 +5,8 @@
 namespace kelvane {
 namespace {
 
-// Spins for up to about a tenth of a millisecond until `ready` holds.
+// Spins until `ready` holds, for at most 2048 pauses (a tenth of a
+// millisecond or less).
 template <typename Ready> void spin_until(Ready ready)
 {
     for (int spin = 0; spin < 2048 && !ready(); ++spin)
