@@ -1,6 +1,7 @@
 #include "kelvane_report_cli.h"
 
 #include "AnalysisRunFrame.h"
+#include "InMemoryAnalysisViews.h"
 #include "NumberFormat.h"
 #include "Platform.h"
 #include "ScoreEntry.h"
@@ -43,59 +44,6 @@ public:
 private:
     std::ostream& m_err;
     Platform* m_previous;
-};
-
-class DecimalSeparatorScope {
-public:
-    explicit DecimalSeparatorScope(char separator)
-        : m_previous(DecimalSeparator())
-    {
-        SetDecimalSeparator(separator);
-    }
-    ~DecimalSeparatorScope() { SetDecimalSeparator(m_previous); }
-    DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
-    DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
-
-private:
-    char m_previous;
-};
-
-// A worksheet made of the arguments. It keeps no data file: saving does
-// nothing, so the tool never touches the desktop program's Kelvane.txt.
-class ArgumentWorksheet final : public AnalysisWorksheet {
-public:
-    ArgumentWorksheet(const std::array<std::string, N>& texts, const ReportOptions& options)
-        : m_texts(texts)
-        , m_options(options)
-    {
-    }
-    std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
-    std::string FieldCaption(int k) const override
-    {
-        return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
-    }
-    void FocusField(int) override { }
-    ReportOptions Options() const override { return m_options; }
-    void SaveCurrentData() override { }
-
-private:
-    std::array<std::string, N> m_texts;
-    ReportOptions m_options;
-};
-
-// A results view that only holds its lines.
-class LineListResults final : public AnalysisResults {
-public:
-    bool HoldsAnyLine() const override { return !lines.empty(); }
-    void AppendLines(const ReportLines& added) override
-    {
-        lines.insert(lines.end(), added.begin(), added.end());
-    }
-    void ShowResultsWindow() override { }
-    void HideWorksheet() override { }
-    void SetResultsCaption(const std::string&) override { }
-
-    ReportLines lines;
 };
 
 std::vector<std::string> SplitAt(const std::string& text, char separator)
@@ -315,7 +263,7 @@ int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostre
         return kReportStatusBadInput;
 
     SetUniformState(kUniformStartState);
-    ArgumentWorksheet worksheet(command.scores, options);
+    TextWorksheet worksheet(command.scores, options);
     LineListResults results;
     try {
         for (int r = 0; r < command.repeat; ++r)

@@ -21,6 +21,22 @@ namespace kelvane {
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 
+// Sets the decimal separator for the life of the scope and then restores
+// the one before it.
+class DecimalSeparatorScope {
+public:
+    explicit DecimalSeparatorScope(char separator) : m_previous(DecimalSeparator())
+    {
+        SetDecimalSeparator(separator);
+    }
+    ~DecimalSeparatorScope() { SetDecimalSeparator(m_previous); }
+    DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
+    DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
+
+private:
+    char m_previous;
+};
+
 // One argument of Format: a real (for %f and %g) or an integer (for %d).
 class FormatArg {
 public:

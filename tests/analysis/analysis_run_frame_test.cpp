@@ -24,7 +24,6 @@
 namespace kelvane {
 namespace {
 
-using testing::DecimalSeparatorScope;
 using testing::ReadExpectedLines;
 using testing::SameLines;
 

@@ -45,20 +45,4 @@ inline ::testing::AssertionResult SameLines(const ReportLines& actual, const Rep
         << differences;
 }
 
-// Sets the decimal separator for the life of a test and restores the old one.
-class DecimalSeparatorScope {
-public:
-    explicit DecimalSeparatorScope(char separator)
-        : m_previous(DecimalSeparator())
-    {
-        SetDecimalSeparator(separator);
-    }
-    ~DecimalSeparatorScope() { SetDecimalSeparator(m_previous); }
-    DecimalSeparatorScope(const DecimalSeparatorScope&) = delete;
-    DecimalSeparatorScope& operator=(const DecimalSeparatorScope&) = delete;
-
-private:
-    char m_previous;
-};
-
 } // namespace kelvane::testing

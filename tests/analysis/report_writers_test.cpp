@@ -14,7 +14,6 @@
 namespace kelvane {
 namespace {
 
-using testing::DecimalSeparatorScope;
 using testing::ReadExpectedLines;
 using testing::SameLines;
 

@@ -5,6 +5,7 @@
 
 #include "../analysis/report_golden.h"
 #include "AnalysisRunFrame.h"
+#include "InMemoryAnalysisViews.h"
 #include "distrib.h"
 
 #include <sstream>
@@ -44,42 +45,6 @@ std::string DataFile(const std::string& name)
     return std::string(KELVANE_TEST_DATA_DIR) + "/" + name;
 }
 
-// The worksheet and results window as the desktop program would drive the
-// frame, for comparison with the tool.
-class Worksheet final : public AnalysisWorksheet {
-public:
-    Worksheet(std::array<std::string, N> texts, ReportOptions options)
-        : m_texts(std::move(texts))
-        , m_options(std::move(options))
-    {
-    }
-    std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
-    std::string FieldCaption(int k) const override
-    {
-        return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
-    }
-    void FocusField(int) override { }
-    ReportOptions Options() const override { return m_options; }
-    void SaveCurrentData() override { }
-
-private:
-    std::array<std::string, N> m_texts;
-    ReportOptions m_options;
-};
-
-class Results final : public AnalysisResults {
-public:
-    bool HoldsAnyLine() const override { return !lines.empty(); }
-    void AppendLines(const ReportLines& added) override
-    {
-        lines.insert(lines.end(), added.begin(), added.end());
-    }
-    void ShowResultsWindow() override { }
-    void HideWorksheet() override { }
-    void SetResultsCaption(const std::string&) override { }
-    ReportLines lines;
-};
-
 TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
 {
     const Outcome tool = RunTool({ "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni",
@@ -93,10 +58,10 @@ TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
     options.Bonferroni = 1;
     options.RadioGroup1 = 6;
     options.notesLines = { "one", "two", "three" };
-    Worksheet worksheet({ "60", "", "", "", "90", "75" }, options);
-    Results results;
+    TextWorksheet worksheet({ "60", "", "", "", "90", "75" }, options);
+    LineListResults results;
     SetUniformState(kUniformStartState);
-    testing::DecimalSeparatorScope comma(',');
+    DecimalSeparatorScope comma(',');
     ASSERT_EQ(RunAnalysis(worksheet, results).outcome, RunOutcome::Completed);
 
     EXPECT_TRUE(SameLines(SplitLines(tool.out), results.lines));
