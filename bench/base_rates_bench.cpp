@@ -1,7 +1,8 @@
 // Side by side in one run: the sequential base-rate simulation (the
-// reference the tests compare against), the parallel one that the analysis
-// run calls, and a whole Compute (every statistic and the three report
-// writers) with all five Indexes, the 5% criterion and case counts of 1.
+// reference the tests compare against) and the parallel one that the analysis
+// run calls, each with all five Indexes and with two (IM and DM), and a whole
+// Compute (every statistic and the three report writers) with all five
+// Indexes; the 5% criterion and case counts of 1 throughout.
 // Compare the medians of one run only; other work on the machine moves all
 // of them. For the NumPy yardstick run bench/numpy_baseline.py right after.
 #include "ComputationStage.h"
@@ -20,13 +21,25 @@ namespace {
 using Simulation = void (*)(const tMatrix&, int, const tBoolean_vector&, int, int, int, extended, extended,
     extended&, extended&, extended&, long);
 
+// The required Indexes of the benchmark's argument: all five, or IM and DM.
+tBoolean_vector RequiredIndexes(const benchmark::State& state)
+{
+    tBoolean_vector required;
+    if (state.range(0) == K) {
+        set_all_required(K, required);
+    } else {
+        required[1] = true;
+        required[5] = true;
+    }
+    return required;
+}
+
 void Simulate(benchmark::State& state, Simulation simulate)
 {
     NormativeModel model;
     BuildNormativeModel(model);
     const CriterionRow& criterion = model.CriterionTable[4];
-    tBoolean_vector required;
-    set_all_required(K, required);
+    const tBoolean_vector required = RequiredIndexes(state);
     SetUniformState(kUniformStartState);
     for (auto _ : state) {
         extended pctLow = 0, pctDev = 0, pctPair = 0;
@@ -71,8 +84,8 @@ void BM_WholeCompute(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_SequentialSimulation)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParallelSimulation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialSimulation)->Unit(benchmark::kMillisecond)->ArgName("indexes")->Arg(K)->Arg(2);
+BENCHMARK(BM_ParallelSimulation)->Unit(benchmark::kMillisecond)->ArgName("indexes")->Arg(K)->Arg(2);
 BENCHMARK(BM_WholeCompute)->Unit(benchmark::kMillisecond);
 
 } // namespace
