@@ -235,6 +235,9 @@ TEST_P(AnalysisRunFrameReports, CompletedRunAppendsTheExpectedReport)
     EXPECT_TRUE(SameLines(results.lines, ReadExpectedLines(c.expectedFile)));
 }
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EndToEndCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisRunFrameReports, ::testing::ValuesIn(kEndToEndCases),
     [](const ::testing::TestParamInfo<EndToEndCase>& info) { return info.param.name; });
 

@@ -207,6 +207,9 @@ TEST_P(ReportWritersGolden, FirstReportInTheViewMatchesTheExpectedFile)
     EXPECT_TRUE(SameLines(WriteReport({}, c.makeRun(), c.options), ReadExpectedLines(c.expectedFile)));
 }
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Cases, ReportWritersGolden, ::testing::ValuesIn(kGoldenCases),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });
 

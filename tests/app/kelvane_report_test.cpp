@@ -117,6 +117,9 @@ TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
     EXPECT_EQ(tool.out, "");
 }
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
