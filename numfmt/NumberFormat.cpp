@@ -206,15 +206,15 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
             precision = read_number(pattern, pos);
         }
         const char conversion = pos < pattern.size() ? pattern[pos++] : '\0';
-        const std::string spec(pattern.substr(start, pos - start));
+        const std::string directive(pattern.substr(start, pos - start));
         if (conversion != 'f' && conversion != 'g' && !(conversion == 'd' && !hasPrecision))
-            fail(pattern, "unsupported conversion '" + spec + "'");
+            fail(pattern, "unsupported conversion '" + directive + "'");
         if (nextArg == args.end())
-            fail(pattern, "missing argument for '" + spec + "'");
+            fail(pattern, "missing argument for '" + directive + "'");
         const FormatArg& arg = *nextArg++;
         if (conversion == 'd') {
             if (!arg.IsInteger())
-                fail(pattern, "a real given to '" + spec + "'");
+                fail(pattern, "a real given to '" + directive + "'");
             result += pad_left(std::to_string(arg.Integer()), width);
         } else {
             result += pad_left(real_text(arg.Real(), conversion, precision, decimalSeparator), width);
