@@ -7,6 +7,7 @@
 #include "ReportFile.h"
 #include "WindowLook.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLayout>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTextCursor>
 
@@ -173,6 +175,23 @@ void TfrmTemplateResults::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) guarded([this] { FormShow(); });
 }
+
+// The window has no close box and is left only through its buttons; a close
+// request the window manager still delivers (Alt+F4, say) is answered as the
+// Exit button, so the report is never thrown away without the question.
+// A close that the program itself makes, as when the application quits
+// after the confirmation, goes through.
+void TfrmTemplateResults::closeEvent(QCloseEvent* event)
+{
+    if (!event->spontaneous()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    windowManagerCloseRequest();
+}
+
+void TfrmTemplateResults::windowManagerCloseRequest() { guarded([this] { cmdExitClick(); }); }
 
 void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
 

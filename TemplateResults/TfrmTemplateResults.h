@@ -45,8 +45,14 @@ public:
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
     void setPrinterSource(PrinterSource source) { m_openPrinter = std::move(source); }
 
+    // What a close request from the window manager does: the Exit button's
+    // question. Public so that tests, which cannot send a window-manager
+    // close, can make the request.
+    void windowManagerCloseRequest();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createControls();

@@ -500,6 +500,25 @@ private slots:
         QVERIFY(shown->isVisible());
     }
 
+    void resultsWindowCloseRequestAsksLikeExit_data()
+    {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void resultsWindowCloseRequestAsksLikeExit()
+    {
+        QFETCH(bool, answer);
+        m_results->show();
+        fillEverything();
+        m_recorder->answer = answer;
+        QCOMPARE(quitRequestedBy([this] { m_results->windowManagerCloseRequest(); }), answer);
+        QCOMPARE(m_recorder->questions, std::vector<std::string>{"Exit from program?"});
+        if (answer) return;
+        verifyEverythingKept();
+        QVERIFY(m_results->isVisible());
+    }
+
     void closeBoxEndsTheProgramWithoutAQuestion()
     {
         QVERIFY(showWorksheet());
