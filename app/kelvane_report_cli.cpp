@@ -19,33 +19,6 @@ namespace {
 constexpr int kNotesBoxLimit = 250; // the worksheet's notes box, a line break counting two
 constexpr int kMaxRepeat = 1000;
 
-// Shows the worksheet's messages on a stream, one message line per line.
-class StreamMessages final : public Platform {
-public:
-    explicit StreamMessages(std::ostream& err)
-        : m_err(err)
-        , m_previous(InstallPlatform(this))
-    {
-    }
-    ~StreamMessages() override { InstallPlatform(m_previous); }
-    StreamMessages(const StreamMessages&) = delete;
-    StreamMessages& operator=(const StreamMessages&) = delete;
-
-    void ShowMessage(MessageKind, const std::string& text) override
-    {
-        for (char c : text)
-            m_err << (c == '\r' ? '\n' : c);
-        m_err << '\n';
-    }
-    bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override { }
-    void SetBusyCursor(bool) override { }
-
-private:
-    std::ostream& m_err;
-    Platform* m_previous;
-};
-
 std::vector<std::string> SplitAt(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -242,7 +215,8 @@ worksheet's message goes to standard error); 1 for an error while computing.
 
 int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostream& err)
 {
-    StreamMessages messages(err);
+    StreamPlatform messages(err);
+    PlatformScope installed(messages);
     DecimalSeparatorScope separator(command.decimalComma ? ',' : '.');
 
     ReportOptions options = command.options;

@@ -5,25 +5,17 @@
 namespace kelvane {
 namespace {
 
-// Writes messages to standard error, one line per message line.
-class StreamPlatform final : public Platform {
-public:
-    void ShowMessage(MessageKind, const std::string& text) override
-    {
-        std::string lines = text;
-        for (char& c : lines)
-            if (c == '\r') c = '\n';
-        std::cerr << lines << '\n';
-    }
-    bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override {}
-    void SetBusyCursor(bool) override {}
-};
-
-StreamPlatform g_streamPlatform;
+StreamPlatform g_streamPlatform(std::cerr);
 Platform* g_current = &g_streamPlatform;
 
 }  // namespace
+
+void StreamPlatform::ShowMessage(MessageKind, const std::string& text)
+{
+    for (char c : text)
+        m_out << (c == '\r' ? '\n' : c);
+    m_out << '\n';
+}
 
 Platform& CurrentPlatform() { return *g_current; }
 

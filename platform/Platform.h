@@ -6,6 +6,7 @@
 #pragma once
 
 #include <exception>
+#include <ostream>
 #include <string>
 
 namespace kelvane {
@@ -24,8 +25,22 @@ public:
     virtual void SetBusyCursor(bool busy) = 0;
 };
 
-// The platform in use. Until one is installed this is a platform that writes
-// messages to standard error, answers No and ignores beeps and cursors.
+// Shows each message on a stream, one message line per line; answers No and
+// ignores beeps and cursors. The command-line tool shows its messages so.
+class StreamPlatform final : public Platform {
+public:
+    explicit StreamPlatform(std::ostream& out) : m_out(out) {}
+    void ShowMessage(MessageKind kind, const std::string& text) override;
+    bool AskYesNo(const std::string&) override { return false; }
+    void Beep() override {}
+    void SetBusyCursor(bool) override {}
+
+private:
+    std::ostream& m_out;
+};
+
+// The platform in use. Until one is installed this is a StreamPlatform on
+// standard error.
 Platform& CurrentPlatform();
 
 // Installs the platform in use and returns the one it replaces; nullptr
@@ -47,5 +62,18 @@ std::string WithFullStop(const std::string& text);
 // program carries on.
 void ReportUnhandledError(const std::exception& error);
 void ReportUnhandledError();  // for an exception of unknown type
+
+// Installs a platform for the life of the scope and then restores the one
+// before it.
+class PlatformScope {
+public:
+    explicit PlatformScope(Platform& platform) : m_previous(InstallPlatform(&platform)) {}
+    ~PlatformScope() { InstallPlatform(m_previous); }
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+
+private:
+    Platform* m_previous;
+};
 
 }  // namespace kelvane

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kelvane {
 namespace {
 
@@ -41,6 +43,19 @@ TEST(RecordingPlatform, RecordsMessagesAndRestoresThePreviousPlatform)
         EXPECT_EQ(recorder.questions, std::vector<std::string>{"Exit from program?"});
     }
     EXPECT_EQ(&CurrentPlatform(), before);
+}
+
+TEST(StreamPlatform, ShowsEachMessageLineOnALineAndAnswersNo)
+{
+    std::ostringstream out;
+    StreamPlatform stream(out);
+    {
+        PlatformScope installed(stream);
+        ShowWarning("INPUT ERROR\r(  Language Index score:  1.2.3  )\r\rEnter numeric data only.");
+        EXPECT_FALSE(CurrentPlatform().AskYesNo("Exit from program?"));
+    }
+    EXPECT_NE(&CurrentPlatform(), &stream);
+    EXPECT_EQ(out.str(), "INPUT ERROR\n(  Language Index score:  1.2.3  )\n\nEnter numeric data only.\n");
 }
 
 }  // namespace
