@@ -11,13 +11,13 @@ namespace kelvane {
 namespace {
 
 using testing::Fill;
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormCorrelations;
 using testing::NormSds;
 using testing::RecordingPlatform;
-using testing::Vec;
+using testing::VectorFrom;
 
-const tBoolean_vector kAllFive = Flags({ true, true, true, true, true });
+const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 
 TEST(SdOfPairwiseDifferences, ImMinusVcIsExactly18)
 {
@@ -30,7 +30,7 @@ TEST(SdOfPairwiseDifferences, ImMinusVcIsExactly18)
 TEST(SdOfPairwiseDifferences, PairsWithAMissingIndexAreZero)
 {
     tMatrix d;
-    sd_of_pairwise_differences(5, NormSds(), Flags({ true, false, true, true, true }), NormCorrelations(), d);
+    sd_of_pairwise_differences(5, NormSds(), FlagsFrom({ true, false, true, true, true }), NormCorrelations(), d);
     EXPECT_EQ(d(1, 2), 0.0L);
     EXPECT_EQ(d(2, 5), 0.0L);
     EXPECT_NEAR(d(1, 3), std::sqrt(450 - 2 * 103.5L), 1e-15L);
@@ -46,8 +46,8 @@ TEST(SdOfDeviations, DependsOnWhichIndexesAreRequired)
     };
     const Case cases[] = {
         { kAllFive, { 9.5624L, 11.6808L, 10.3750L, 10.8416L, 9.6561L } },
-        { Flags({ true, true, true, false, true }), { 9.1395L, 11.4360L, 10.1873L, 0, 9.0156L } },
-        { Flags({ true, true, false, false, false }), { 9.0L, 9.0L, 0, 0, 0 } }, // half of 18
+        { FlagsFrom({ true, true, true, false, true }), { 9.1395L, 11.4360L, 10.1873L, 0, 9.0156L } },
+        { FlagsFrom({ true, true, false, false, false }), { 9.0L, 9.0L, 0, 0, 0 } }, // half of 18
     };
     for (const Case& c : cases) {
         tVector sd = Fill(5, -7);
@@ -62,7 +62,7 @@ TEST(DeviationAbnormality, ZeroAndOneSdDeviations)
     RecordingPlatform platform;
     tVector same = Fill(3, -7);
     tVector either = Fill(3, -7);
-    deviation_abnormality(Vec({ 0, -9, 9 }), Flags({ true, true, false }), Vec({ 9, 9, 9 }), 3, same, either);
+    deviation_abnormality(VectorFrom({ 0, -9, 9 }), FlagsFrom({ true, true, false }), VectorFrom({ 9, 9, 9 }), 3, same, either);
     EXPECT_EQ(same[1], 50.0L);
     EXPECT_EQ(either[1], 100.0L);
     EXPECT_NEAR(same[2], 15.8655L, 0.00005L); // 100 * (1 - Phi(1))
@@ -76,7 +76,7 @@ TEST(PairwiseAbnormality, DifferencesAndSameDirectionPercentages)
 {
     tMatrix a;
     pairwise_abnormality(
-        3, Vec({ 100, 136, 100 }), NormSds(), Flags({ true, true, true }), NormCorrelations(), a);
+        3, VectorFrom({ 100, 136, 100 }), NormSds(), FlagsFrom({ true, true, true }), NormCorrelations(), a);
     EXPECT_EQ(a(2, 1), -36.0L);
     EXPECT_NEAR(a(1, 2), 2.2750L, 0.00005L); // 100 * (1 - Phi(2)): 36 is 2 SDs of 18
     EXPECT_EQ(a(3, 1), 0.0L);
@@ -105,8 +105,8 @@ TEST(CountAbnormal, StrictComparisonsAtTheCutOffs)
         { "2 SDs under the 2% criterion", -2.0L, 2.0L, 2.0L, -2.053749L, 2.326348L, 0, 0, 0 },
     };
     for (const CountCase& c : cases) {
-        const tVector z = Vec({ c.z1, 0, 0, 0, 0, -5 }); // a Total Scale far below every cut-off
-        const tVector dev = Vec({ c.dev1, 0, 0, 0, 0 });
+        const tVector z = VectorFrom({ c.z1, 0, 0, 0, 0, -5 }); // a Total Scale far below every cut-off
+        const tVector dev = VectorFrom({ c.dev1, 0, 0, 0, 0 });
         tMatrix a;
         a(2, 1) = c.diff21;
         tMatrix d;
@@ -122,8 +122,8 @@ TEST(CountAbnormal, StrictComparisonsAtTheCutOffs)
 
 TEST(CountAbnormal, IndexesNotRequiredAreNotCounted)
 {
-    const tVector z = Vec({ -3, -3, -3, -3, -3 });
-    const tVector dev = Vec({ 30, 30, 30, 30, 30 });
+    const tVector z = VectorFrom({ -3, -3, -3, -3, -3 });
+    const tVector dev = VectorFrom({ 30, 30, 30, 30, 30 });
     tMatrix a;
     tMatrix d;
     for (int i = 1; i <= 5; ++i)
@@ -132,7 +132,7 @@ TEST(CountAbnormal, IndexesNotRequiredAreNotCounted)
             d(i, j) = 1;
         }
     int kLow = 0, kDev = 0, kPair = 0;
-    count_abnormal(z, dev, Fill(5, 1), a, d, Flags({ true, false, true, true, false }), 5, -1.644854L,
+    count_abnormal(z, dev, Fill(5, 1), a, d, FlagsFrom({ true, false, true, true, false }), 5, -1.644854L,
         1.959964L, kLow, kDev, kPair);
     EXPECT_EQ(kLow, 3);
     EXPECT_EQ(kDev, 3);
@@ -143,14 +143,14 @@ TEST(CountAbnormal, TwoIndexesHaveBothDeviationsAbnormalOrNeither)
 {
     // With two Indexes each deviation is half the difference and its SD half
     // the SD of the difference (18), so they stand or fall with the pair.
-    const tBoolean_vector two = Flags({ true, true, false, false, false });
+    const tBoolean_vector two = FlagsFrom({ true, true, false, false, false });
     tVector sdDev;
     sd_of_deviations(5, NormSds(), two, NormCorrelations(), sdDev);
     tMatrix sdDiff;
     sd_of_pairwise_differences(5, NormSds(), two, NormCorrelations(), sdDiff);
     for (const extended difference : { 30.0L, 35.27L, 35.29L, 36.0L, -36.0L }) {
-        const tVector scores = Vec({ 100 + difference, 100 });
-        tVector dev = Vec({ difference / 2, -difference / 2 });
+        const tVector scores = VectorFrom({ 100 + difference, 100 });
+        tVector dev = VectorFrom({ difference / 2, -difference / 2 });
         tMatrix a;
         pairwise_abnormality(5, scores, NormSds(), two, NormCorrelations(), a);
         int kLow = 0, kDev = 0, kPair = 0;

@@ -12,10 +12,10 @@
 namespace kelvane {
 namespace {
 
-using testing::Flags;
-using testing::Vec;
+using testing::FlagsFrom;
+using testing::VectorFrom;
 
-const tBoolean_vector kAllFive = Flags({ true, true, true, true, true });
+const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 
 std::vector<int> FlaggedIndexes(const tBoolean_vector& flags, int n)
 {
@@ -47,20 +47,20 @@ TEST(SequentialBonferroniVector, Examples)
         std::vector<int> flagged;
     };
     const Case cases[] = {
-        { "smallest fails .05 / 5", kAllFive, Vec({ 0.011L, 0.030L, 0.020L, 0.5L, 0.6L }), 0.05L, {} },
-        { "second flagged, then .02 fails .05 / 4", kAllFive, Vec({ 0.02L, 0.009L, 0.5L, 0.5L, 0.5L }), 0.05L,
+        { "smallest fails .05 / 5", kAllFive, VectorFrom({ 0.011L, 0.030L, 0.020L, 0.5L, 0.6L }), 0.05L, {} },
+        { "second flagged, then .02 fails .05 / 4", kAllFive, VectorFrom({ 0.02L, 0.009L, 0.5L, 0.5L, 0.5L }), 0.05L,
             { 2 } },
         // Pass 1 flags Index 2 only; in pass 2 each flag lowers k at once, so
         // Indexes 3, 4 and 5 follow Index 1 in the same pass.
-        { "step-down within a pass", kAllFive, Vec({ 0.0124L, 0.009L, 0.016L, 0.024L, 0.049L }), 0.05L,
+        { "step-down within a pass", kAllFive, VectorFrom({ 0.0124L, 0.009L, 0.016L, 0.024L, 0.049L }), 0.05L,
             { 1, 2, 3, 4, 5 } },
         // alpha / k is exact here: .25 / 4 = .0625.
-        { "exactly at alpha / k", Flags({ true, true, true, true, false }),
-            Vec({ 0.0625L, 0.5L, 0.5L, 0.5L, 0 }), 0.25L, {} },
-        { "just below alpha / k", Flags({ true, true, true, true, false }),
-            Vec({ std::nextafter(0.0625L, 0.0L), 0.5L, 0.5L, 0.5L, 0 }), 0.25L, { 1 } },
-        { "Index not required neither counted nor flagged", Flags({ false, true, false, true, true }),
-            Vec({ 0, 0.0166L, 0, 0.5L, 0.5L }), 0.05L, { 2 } },
+        { "exactly at alpha / k", FlagsFrom({ true, true, true, true, false }),
+            VectorFrom({ 0.0625L, 0.5L, 0.5L, 0.5L, 0 }), 0.25L, {} },
+        { "just below alpha / k", FlagsFrom({ true, true, true, true, false }),
+            VectorFrom({ std::nextafter(0.0625L, 0.0L), 0.5L, 0.5L, 0.5L, 0 }), 0.25L, { 1 } },
+        { "Index not required neither counted nor flagged", FlagsFrom({ false, true, false, true, true }),
+            VectorFrom({ 0, 0.0166L, 0, 0.5L, 0.5L }), 0.05L, { 2 } },
     };
     for (const Case& c : cases) {
         tBoolean_vector flags = kAllFive;
@@ -99,7 +99,7 @@ TEST(SequentialBonferroniMatrix, SingleRequiredPairIsTestedAgainstAlpha)
     for (int i = 1; i <= 5; ++i)
         for (int j = 1; j <= 5; ++j)
             flags(i, j) = true;
-    const tBoolean_vector two = Flags({ false, true, false, true, false });
+    const tBoolean_vector two = FlagsFrom({ false, true, false, true, false });
     sequential_bonferroni_matrix(5, p, two, 0.05L, flags);
     EXPECT_EQ(FlaggedPairs(flags, 5), (std::vector<std::pair<int, int>> { { 2, 4 } }));
 

@@ -18,7 +18,7 @@
 namespace kelvane {
 namespace {
 
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormCorrelations;
 
 constexpr extended kLow5 = -1.644854L; // the 5% row of the criterion table
@@ -164,9 +164,9 @@ std::vector<std::vector<double>> RandomProfiles(int m, int count)
 }
 
 const tBoolean_vector kPatterns[] = {
-    Flags({ true, true, true, true, true }),
-    Flags({ true, false, true, false, true }),
-    Flags({ false, true, false, false, true }),
+    FlagsFrom({ true, true, true, true, true }),
+    FlagsFrom({ true, false, true, false, true }),
+    FlagsFrom({ false, true, false, false, true }),
 };
 
 std::vector<SimdKernel> SupportedKernels()

@@ -8,10 +8,10 @@ namespace kelvane {
 namespace {
 
 using testing::Fill;
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormCorrelations;
 using testing::NormSds;
-using testing::Vec;
+using testing::VectorFrom;
 
 struct Result {
     extended d2 = -1;
@@ -29,7 +29,7 @@ Result Mahalanobis(int n, const tVector& scores, const tBoolean_vector& required
 TEST(MahalanobisTest, ProfileAtTheMeansIsAsCommonAsCanBe)
 {
     const Result r
-        = Mahalanobis(5, Fill(5, 100), Flags({ true, true, true, true, true }), NormCorrelations());
+        = Mahalanobis(5, Fill(5, 100), FlagsFrom({ true, true, true, true, true }), NormCorrelations());
     EXPECT_EQ(r.d2, 0.0L);
     EXPECT_EQ(r.p, 1.0L);
     EXPECT_EQ(r.df, 5);
@@ -46,9 +46,9 @@ TEST(MahalanobisTest, PublishedFigures)
     };
     const Case cases[] = {
         // z = +1 and -1 with r = .28: (1 + .56 + 1) / (1 - .0784).
-        { "IM and VC only", Vec({ 115, 85, 100, 100, 100 }), Flags({ true, true, false, false, false }),
+        { "IM and VC only", VectorFrom({ 115, 85, 100, 100, 100 }), FlagsFrom({ true, true, false, false, false }),
             2.7778L, 0.2494L, 2 },
-        { "all five at 85", Fill(5, 85), Flags({ true, true, true, true, true }), 1.9769L, 0.8523L, 5 },
+        { "all five at 85", Fill(5, 85), FlagsFrom({ true, true, true, true, true }), 1.9769L, 0.8523L, 5 },
     };
     for (const Case& c : cases) {
         const Result r = Mahalanobis(5, c.scores, c.required, NormCorrelations());
@@ -69,8 +69,8 @@ TEST(MahalanobisTest, MissingIndexLeavesTheCorrelationBlock)
             three(i, j) = full(kept[i - 1], kept[j - 1]);
 
     const Result fromFive
-        = Mahalanobis(5, Vec({ 80, 140, 95, 60, 110 }), Flags({ true, false, true, false, true }), full);
-    const Result fromThree = Mahalanobis(3, Vec({ 80, 95, 110 }), Flags({ true, true, true }), three);
+        = Mahalanobis(5, VectorFrom({ 80, 140, 95, 60, 110 }), FlagsFrom({ true, false, true, false, true }), full);
+    const Result fromThree = Mahalanobis(3, VectorFrom({ 80, 95, 110 }), FlagsFrom({ true, true, true }), three);
     EXPECT_EQ(fromFive.df, 3);
     EXPECT_EQ(fromFive.d2, fromThree.d2);
     EXPECT_EQ(fromFive.p, fromThree.p);

@@ -21,7 +21,7 @@
 namespace kelvane {
 namespace {
 
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormCorrelations;
 using testing::RecordingPlatform;
 
@@ -45,7 +45,7 @@ const Criterion kFivePercent = kCriteria[4];
 struct SimulationRun {
     tMatrix R = NormCorrelations();
     int n = 5;
-    tBoolean_vector required = Flags({ true, true, true, true, true });
+    tBoolean_vector required = FlagsFrom({ true, true, true, true, true });
     int kLow = 1;
     int kDev = 1;
     int kPair = 1;
@@ -119,7 +119,7 @@ std::vector<tBoolean_vector> PatternsOfTwoToFive()
     std::vector<tBoolean_vector> patterns;
     for (int bits = 0; bits < 32; ++bits)
         if (__builtin_popcount(bits) >= 2)
-            patterns.push_back(Flags(
+            patterns.push_back(FlagsFrom(
                 { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0 }));
     return patterns;
 }
@@ -189,7 +189,7 @@ TEST(ParallelMonteCarlo, FewCases)
 {
     for (const long cases : { -3L, 0L, 1L, 2L, 3L, 7L, 100L, 599L, 2500L }) {
         for (const tBoolean_vector& required :
-            { Flags({ true, true, true, true, true }), Flags({ true, true }) }) {
+            { FlagsFrom({ true, true, true, true, true }), FlagsFrom({ true, true }) }) {
             SimulationRun run;
             run.required = required;
             run.cases = cases;
@@ -226,20 +226,20 @@ TEST(ParallelMonteCarlo, UnusualIndexCounts)
     // With no Index the decomposition of the empty block reports itself.
     RecordingPlatform platform;
     SimulationRun none;
-    none.required = Flags({ false, false, false, false, false });
+    none.required = FlagsFrom({ false, false, false, false, false });
     none.cases = 1000;
     ExpectSameAsSequential(none, kUniformStartState);
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0], platform.messages[1]);
 
     SimulationRun one;
-    one.required = Flags({ false, false, true, false, false });
+    one.required = FlagsFrom({ false, false, true, false, false });
     one.cases = 3000;
     ExpectSameAsSequential(one, kUniformStartState, SmallRounds());
 
     SimulationRun six;
     six.n = 6;
-    six.required = Flags({ true, true, true, true, true, true });
+    six.required = FlagsFrom({ true, true, true, true, true, true });
     six.cases = 3000;
     six.kPair = 2;
     ExpectSameAsSequential(six, kUniformStartState, SmallRounds());
@@ -302,7 +302,7 @@ TEST(ParallelMonteCarlo, FullMillionThreeConsecutiveCalls)
 TEST(ParallelMonteCarlo, FullMillionTwoIndexesOnOneThread)
 {
     SimulationRun run;
-    run.required = Flags({ false, true, false, false, true });
+    run.required = FlagsFrom({ false, true, false, false, true });
     run.criterion = kCriteria[6];
     run.kDev = 2;
     ExpectSameAsSequential(

@@ -12,11 +12,11 @@
 namespace kelvane {
 namespace {
 
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormCorrelations;
 using testing::RecordingPlatform;
 
-const tBoolean_vector kAllFive = Flags({ true, true, true, true, true });
+const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 constexpr extended kLow5 = -1.644854L; // 5% criterion
 constexpr extended kLarge5 = 1.959964L;
 constexpr long kFewCases = 20000;
@@ -77,7 +77,7 @@ TEST(MonteCarlo, TwoIndexesHaveZeroOrTwoAbnormalDeviations)
 {
     // Both deviations are abnormal exactly when the one difference is, so at
     // least one, at least two and the pair base rates all coincide.
-    const tBoolean_vector two = Flags({ false, true, false, false, true });
+    const tBoolean_vector two = FlagsFrom({ false, true, false, false, true });
     const UniformState start = GetUniformState();
     const BaseRates one = Simulate(NormCorrelations(), two, 1, 1, 1, kFewCases);
     SetUniformState(start);
@@ -97,10 +97,10 @@ TEST(MonteCarlo, MissingIndexesTakeNoPart)
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j)
             three(i, j) = full(kept[i - 1], kept[j - 1]);
-    const tBoolean_vector firstThree = Flags({ true, true, true, false, false });
+    const tBoolean_vector firstThree = FlagsFrom({ true, true, true, false, false });
 
     SetUniformState(kUniformStartState);
-    const BaseRates fromFive = Simulate(full, Flags({ true, false, true, false, true }), 1, 1, 1, kFewCases);
+    const BaseRates fromFive = Simulate(full, FlagsFrom({ true, false, true, false, true }), 1, 1, 1, kFewCases);
     const UniformState afterFive = GetUniformState();
     SetUniformState(kUniformStartState);
     const BaseRates fromThree = Simulate(three, firstThree, 1, 1, 1, kFewCases);

@@ -3,6 +3,7 @@
 // the correlations formed as covariance / 225 exactly as the model forms them.
 #pragma once
 
+#include "FixedContainerBuilders.h"
 #include "MatrixTypes.h"
 
 #include <initializer_list>
@@ -17,24 +18,6 @@ inline tVector Fill(int n, extended value)
     return v;
 }
 
-inline tVector Vec(std::initializer_list<extended> values)
-{
-    tVector v;
-    int i = 0;
-    for (extended value : values)
-        v[++i] = value;
-    return v;
-}
-
-inline tBoolean_vector Flags(std::initializer_list<bool> values)
-{
-    tBoolean_vector v;
-    int i = 0;
-    for (bool value : values)
-        v[++i] = value;
-    return v;
-}
-
 inline tVector NormSds()
 {
     return Fill(6, 15);
@@ -42,7 +25,7 @@ inline tVector NormSds()
 
 inline tVector NormReliabilities()
 {
-    return Vec({ 1 - 0.12L, 1 - 0.2L, 1 - 0.15L, 1 - 0.18L, 1 - 0.17L, 1 - 0.06L });
+    return VectorFrom({ 1 - 0.12L, 1 - 0.2L, 1 - 0.15L, 1 - 0.18L, 1 - 0.17L, 1 - 0.06L });
 }
 
 inline tMatrix NormCorrelations()
@@ -65,7 +48,7 @@ inline tMatrix NormCorrelations()
 // SEMs of the six Indexes: 15 * sqrt(1 - reliability).
 inline tVector NormSems()
 {
-    return Vec({ 5.196152422706632L, 6.708203932499369L, 5.809475019311125L, 6.363961030678928L,
+    return VectorFrom({ 5.196152422706632L, 6.708203932499369L, 5.809475019311125L, 6.363961030678928L,
         6.18465843842649L, 3.674234614174767L });
 }
 

@@ -11,10 +11,10 @@ namespace kelvane {
 namespace {
 
 using testing::Fill;
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormSems;
 using testing::RecordingPlatform;
-using testing::Vec;
+using testing::VectorFrom;
 
 // Standard normal upper tail, for checking the Simpson-based probabilities.
 extended UpperTail(extended z)
@@ -25,7 +25,7 @@ extended UpperTail(extended z)
 TEST(SemOfDeviations, AllFiveIndexesToThreeDecimals)
 {
     tVector se;
-    sem_of_deviations(NormSems(), 5, Flags({ true, true, true, true, true }), se);
+    sem_of_deviations(NormSems(), 5, FlagsFrom({ true, true, true, true, true }), se);
     const extended expected[] = { 4.856L, 5.863L, 5.256L, 5.628L, 5.507L };
     for (int i = 1; i <= 5; ++i)
         EXPECT_NEAR(se[i], expected[i - 1], 0.0005L) << "Index " << i;
@@ -34,7 +34,7 @@ TEST(SemOfDeviations, AllFiveIndexesToThreeDecimals)
 TEST(SemOfDeviations, TwoIndexesGiveHalfTheSemOfTheirDifference)
 {
     tVector se = Fill(5, -7);
-    sem_of_deviations(NormSems(), 5, Flags({ true, true, false, false, false }), se);
+    sem_of_deviations(NormSems(), 5, FlagsFrom({ true, true, false, false, false }), se);
     EXPECT_NEAR(se[1], 4.243L, 0.0005L);
     EXPECT_EQ(se[1], se[2]);
     for (int i = 3; i <= 5; ++i)
@@ -45,7 +45,7 @@ TEST(SemOfPairwiseDifferences, UpperTriangleOfRequiredPairsOnly)
 {
     tMatrix se;
     se(2, 1) = -7;
-    sem_of_pairwise_differences(5, NormSems(), Flags({ true, true, false, true, true }), se);
+    sem_of_pairwise_differences(5, NormSems(), FlagsFrom({ true, true, false, true, true }), se);
     EXPECT_NEAR(se(1, 2), std::sqrt(72.0L), 1e-12L); // SEMs squared: 27 + 45
     EXPECT_NEAR(se(4, 5), std::sqrt(40.5L + 38.25L), 1e-12L);
     EXPECT_EQ(se(2, 1), 0.0L);
@@ -56,9 +56,9 @@ TEST(SemOfPairwiseDifferences, UpperTriangleOfRequiredPairsOnly)
 TEST(DeviationReliability, MeanAndDeviationsOverRequiredIndexesOnly)
 {
     RecordingPlatform platform;
-    const tVector scores = Vec({ 100, 100, 90, 100, 80 });
-    const tBoolean_vector required = Flags({ true, false, true, false, true });
-    const tVector se = Vec({ 4, 9, 5, 9, 6 });
+    const tVector scores = VectorFrom({ 100, 100, 90, 100, 80 });
+    const tBoolean_vector required = FlagsFrom({ true, false, true, false, true });
+    const tVector se = VectorFrom({ 4, 9, 5, 9, 6 });
     extended mean = 0;
     tVector dev = Fill(5, -7);
     tVector p1 = Fill(5, -7);
@@ -89,7 +89,7 @@ TEST(DeviationReliability, ZeroDeviationNeedsNoIntegral)
     extended mean = 0;
     tVector dev, p1, p2, lower, upper;
     deviation_reliability(
-        2, Vec({ 95, 95 }), Flags({ true, true }), Vec({ 5, 5 }), mean, dev, p1, p2, lower, upper);
+        2, VectorFrom({ 95, 95 }), FlagsFrom({ true, true }), VectorFrom({ 5, 5 }), mean, dev, p1, p2, lower, upper);
     EXPECT_EQ(dev[1], 0.0L);
     EXPECT_EQ(p1[1], 0.5L);
     EXPECT_EQ(p2[1], 1.0L);
@@ -103,7 +103,7 @@ TEST(PairwiseReliability, DifferenceIsEarlierMinusLaterIndex)
     const extended sem = std::sqrt(72.0L);
     tMatrix p;
     tMatrix lim;
-    pairwise_reliability(2, Vec({ 100, 110 }), NormSems(), Flags({ true, true }), 95.0L, true, p, lim);
+    pairwise_reliability(2, VectorFrom({ 100, 110 }), NormSems(), FlagsFrom({ true, true }), 95.0L, true, p, lim);
     EXPECT_EQ(p(2, 1), -10.0L);
     EXPECT_NEAR(p(1, 2), UpperTail(10 / sem), 1e-9L);
     EXPECT_NEAR(lim(2, 1), -10 - 1.959964L * sem, 1e-5L);
@@ -114,7 +114,7 @@ TEST(PairwiseReliability, EqualScoresHaveProbabilityOneHalf)
 {
     tMatrix p;
     tMatrix lim;
-    pairwise_reliability(2, Vec({ 95, 95 }), NormSems(), Flags({ true, true }), 95.0L, true, p, lim);
+    pairwise_reliability(2, VectorFrom({ 95, 95 }), NormSems(), FlagsFrom({ true, true }), 95.0L, true, p, lim);
     EXPECT_EQ(p(2, 1), 0.0L);
     EXPECT_EQ(p(1, 2), 0.5L);
 }
@@ -126,8 +126,8 @@ TEST(PairwiseReliability, PairsWithAMissingIndexKeepZero)
     for (int i = 1; i <= 5; ++i)
         for (int j = 1; j <= 5; ++j)
             p(i, j) = lim(i, j) = -7;
-    pairwise_reliability(5, Vec({ 100, 110, 90, 120, 80 }), NormSems(),
-        Flags({ true, true, false, true, true }), 95.0L, true, p, lim);
+    pairwise_reliability(5, VectorFrom({ 100, 110, 90, 120, 80 }), NormSems(),
+        FlagsFrom({ true, true, false, true, true }), 95.0L, true, p, lim);
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) {
             const bool filled = i != j && i != 3 && j != 3;

@@ -8,10 +8,10 @@ namespace kelvane {
 namespace {
 
 using testing::Fill;
-using testing::Flags;
+using testing::FlagsFrom;
 using testing::NormReliabilities;
 using testing::NormSds;
-using testing::Vec;
+using testing::VectorFrom;
 
 TEST(SemVector, NormativeSemsToFourDecimals)
 {
@@ -25,8 +25,8 @@ TEST(SemVector, NormativeSemsToFourDecimals)
 
 TEST(RescaleScores, ZScoresAndOtherMetricsForRequiredIndexesOnly)
 {
-    const tVector scores = Vec({ 85, 100, 130, 70 });
-    const tBoolean_vector required = Flags({ true, true, true, false });
+    const tVector scores = VectorFrom({ 85, 100, 130, 70 });
+    const tBoolean_vector required = FlagsFrom({ true, true, true, false });
     tVector z = Fill(4, -7);
     rescale_scores(scores, Fill(4, 100), NormSds(), 4, required, 0.0L, 1.0L, z);
     EXPECT_NEAR(z[1], -1.0L, 1e-15L);
@@ -43,19 +43,19 @@ TEST(RescaleScores, ZScoresAndOtherMetricsForRequiredIndexesOnly)
 TEST(ScoreConfidenceLimits, ScoreOf85WithReliability088)
 {
     tVector sems;
-    sem_vector(1, Vec({ 15 }), Vec({ 0.88L }), sems);
+    sem_vector(1, VectorFrom({ 15 }), VectorFrom({ 0.88L }), sems);
     EXPECT_NEAR(sems[1], 5.196L, 0.0005L);
 
     tVector lower;
     tVector upper;
-    score_confidence_limits(1, Vec({ 85 }), sems, Flags({ true }), 95.0L, true, lower, upper);
+    score_confidence_limits(1, VectorFrom({ 85 }), sems, FlagsFrom({ true }), 95.0L, true, lower, upper);
     EXPECT_NEAR(lower[1], 74.82L, 0.005L);
     EXPECT_NEAR(upper[1], 95.18L, 0.005L);
 }
 
 TEST(ScoreConfidenceLimits, CriticalValueOneAndTwoTailed)
 {
-    const tVector unitSem = Vec({ 1 });
+    const tVector unitSem = VectorFrom({ 1 });
     struct Case {
         bool two_tailed;
         extended critical; // standard-normal quantile of .975 or .95, six decimals
@@ -63,7 +63,7 @@ TEST(ScoreConfidenceLimits, CriticalValueOneAndTwoTailed)
     for (const Case c : { Case { true, 1.959964L }, Case { false, 1.644854L } }) {
         tVector lower;
         tVector upper;
-        score_confidence_limits(1, Vec({ 100 }), unitSem, Flags({ true }), 95.0L, c.two_tailed, lower, upper);
+        score_confidence_limits(1, VectorFrom({ 100 }), unitSem, FlagsFrom({ true }), 95.0L, c.two_tailed, lower, upper);
         EXPECT_NEAR(upper[1] - 100, c.critical, 5e-7L) << "two-tailed " << c.two_tailed;
         EXPECT_NEAR(100 - lower[1], c.critical, 5e-7L) << "two-tailed " << c.two_tailed;
     }
@@ -74,7 +74,7 @@ TEST(ScoreConfidenceLimits, SkipsIndexesNotRequired)
     tVector lower = Fill(2, -7);
     tVector upper = Fill(2, -8);
     score_confidence_limits(
-        2, Vec({ 85, 85 }), Vec({ 5, 5 }), Flags({ false, true }), 95.0L, true, lower, upper);
+        2, VectorFrom({ 85, 85 }), VectorFrom({ 5, 5 }), FlagsFrom({ false, true }), 95.0L, true, lower, upper);
     EXPECT_EQ(lower[1], -7.0L);
     EXPECT_EQ(upper[1], -8.0L);
     EXPECT_LT(lower[2], 85.0L);
@@ -82,11 +82,11 @@ TEST(ScoreConfidenceLimits, SkipsIndexesNotRequired)
 
 TEST(ScoreConfidenceLimits, LowerLimitMayOverwriteTheScores)
 {
-    tVector scores = Vec({ 85 });
+    tVector scores = VectorFrom({ 85 });
     tVector upper;
     tVector sems;
-    sem_vector(1, Vec({ 15 }), Vec({ 0.88L }), sems);
-    score_confidence_limits(1, scores, sems, Flags({ true }), 95.0L, true, scores, upper);
+    sem_vector(1, VectorFrom({ 15 }), VectorFrom({ 0.88L }), sems);
+    score_confidence_limits(1, scores, sems, FlagsFrom({ true }), 95.0L, true, scores, upper);
     EXPECT_NEAR(scores[1], 74.82L, 0.005L);
     EXPECT_NEAR(upper[1], 95.18L, 0.005L);
 }
@@ -94,7 +94,7 @@ TEST(ScoreConfidenceLimits, LowerLimitMayOverwriteTheScores)
 TEST(PercentileRanks, RanksOfScoresAtAndBelowTheMean)
 {
     tVector ranks = Fill(3, -7);
-    percentile_ranks(Vec({ 100, 85, 70 }), Fill(3, 100), NormSds(), 3, Flags({ true, true, false }), ranks);
+    percentile_ranks(VectorFrom({ 100, 85, 70 }), Fill(3, 100), NormSds(), 3, FlagsFrom({ true, true, false }), ranks);
     EXPECT_EQ(ranks[1], 50.0L);
     EXPECT_NEAR(ranks[2], 15.87L, 0.005L);
     EXPECT_EQ(ranks[3], -7.0L);

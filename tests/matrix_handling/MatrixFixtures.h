@@ -3,34 +3,12 @@
 // for checking identities.
 #pragma once
 
+#include "FixedContainerBuilders.h"
 #include "MatrixTypes.h"
 
 #include <initializer_list>
 
 namespace kelvane::testing {
-
-// Rows and columns from 1; every other entry 0.
-inline tMatrix MatrixFrom(std::initializer_list<std::initializer_list<extended>> rows)
-{
-    tMatrix m;
-    int i = 0;
-    for (const auto& row : rows) {
-        ++i;
-        int j = 0;
-        for (extended value : row)
-            m(i, ++j) = value;
-    }
-    return m;
-}
-
-inline tVector VectorFrom(std::initializer_list<extended> values)
-{
-    tVector v;
-    int i = 0;
-    for (extended value : values)
-        v[++i] = value;
-    return v;
-}
 
 // The normative covariances of IM, VC, La, At and DM (correlation times
 // 15 times 15); every entry is a multiple of 0.25, so exact.

@@ -21,19 +21,10 @@ tMatrix Rows135()
     return testing::MatrixFrom({ { 11, 13, 15 }, { 31, 33, 35 }, { 51, 53, 55 } });
 }
 
-tBoolean_vector Flags(std::initializer_list<bool> values)
-{
-    tBoolean_vector flags;
-    int i = 0;
-    for (bool value : values)
-        flags[++i] = value;
-    return flags;
-}
-
 TEST(SelectRequiredSubmatrix, KeepsFlaggedRowsAndColumnsInOrderAndZerosTheRest)
 {
     // Flags beyond n (here 6) play no part.
-    const tBoolean_vector flags = Flags({ true, false, true, false, true, true });
+    const tBoolean_vector flags = testing::FlagsFrom({ true, false, true, false, true, true });
     tMatrix b = Numbered();
     select_required_submatrix(Numbered(), 5, flags, b);
     EXPECT_EQ(b, Rows135());
@@ -42,7 +33,7 @@ TEST(SelectRequiredSubmatrix, KeepsFlaggedRowsAndColumnsInOrderAndZerosTheRest)
 TEST(SelectRequiredSubmatrix, OutputMayBeTheInput)
 {
     tMatrix a = Numbered();
-    select_required_submatrix(a, 5, Flags({ true, false, true, false, true }), a);
+    select_required_submatrix(a, 5, testing::FlagsFrom({ true, false, true, false, true }), a);
     EXPECT_EQ(a, Rows135());
 }
 
