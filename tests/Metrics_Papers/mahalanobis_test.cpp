@@ -62,11 +62,7 @@ TEST(MahalanobisTest, MissingIndexLeavesTheCorrelationBlock)
 {
     // Indexes 1, 3 and 5 of the five give exactly what the three alone give.
     const tMatrix full = NormCorrelations();
-    tMatrix three;
-    const int kept[] = { 1, 3, 5 };
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            three(i, j) = full(kept[i - 1], kept[j - 1]);
+    const tMatrix three = testing::NormCorrelationsOf135();
 
     const Result fromFive
         = Mahalanobis(5, VectorFrom({ 80, 140, 95, 60, 110 }), FlagsFrom({ true, false, true, false, true }), full);

@@ -92,11 +92,7 @@ TEST(MonteCarlo, MissingIndexesTakeNoPart)
     // Indexes 1, 3 and 5 of the five simulate exactly what the three alone do,
     // and draw three deviates per case, not five.
     const tMatrix full = NormCorrelations();
-    tMatrix three;
-    const int kept[] = { 1, 3, 5 };
-    for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j)
-            three(i, j) = full(kept[i - 1], kept[j - 1]);
+    const tMatrix three = testing::NormCorrelationsOf135();
     const tBoolean_vector firstThree = FlagsFrom({ true, true, true, false, false });
 
     SetUniformState(kUniformStartState);

@@ -45,6 +45,20 @@ inline tMatrix NormCorrelations()
     return r;
 }
 
+// The normative correlations of Indexes 1, 3 and 5 alone, built entry by
+// entry (not by the routine under test), for comparison with a run in which
+// Indexes 2 and 4 are missing.
+inline tMatrix NormCorrelationsOf135()
+{
+    const tMatrix full = NormCorrelations();
+    const int kept[] = { 1, 3, 5 };
+    tMatrix three;
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j)
+            three(i, j) = full(kept[i - 1], kept[j - 1]);
+    return three;
+}
+
 // SEMs of the six Indexes: 15 * sqrt(1 - reliability).
 inline tVector NormSems()
 {
