@@ -1,7 +1,7 @@
-#include "ScoreEntry.h"
+#include "Metrics_Papers/ScoreEntry.h"
 
-#include "NumberFormat.h"
-#include "Platform.h"
+#include "numfmt/NumberFormat.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 #include <stdexcept>

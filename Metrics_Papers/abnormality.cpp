@@ -1,9 +1,9 @@
-#include "abnormality.h"
+#include "Metrics_Papers/abnormality.h"
 
-#include "Distributions.h"
-#include "difference_sds.h"
-#include "matrix_handling.h"
-#include "normal_integral.h"
+#include "Metrics_Papers/difference_sds.h"
+#include "Metrics_Papers/normal_integral.h"
+#include "distrib/Distributions.h"
+#include "matrix_handling/matrix_handling.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // the chosen criterion (all comparisons strict).
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
-#include "attempt_lanes.h"
+#include "Metrics_Papers/attempt_lanes.h"
 
-#include "simd_lanes.h"
+#include "Metrics_Papers/simd_lanes.h"
 
 #include <algorithm>
 #include <cassert>

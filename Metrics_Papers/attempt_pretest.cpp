@@ -1,6 +1,6 @@
-#include "attempt_pretest.h"
+#include "Metrics_Papers/attempt_pretest.h"
 
-#include "NormalAttempt.h"
+#include "distrib/NormalAttempt.h"
 
 #include <cmath>
 #include <limits>

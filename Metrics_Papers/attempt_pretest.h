@@ -4,8 +4,8 @@
 // itself. The Monte Carlo base rates run millions of attempts through this.
 #pragma once
 
-#include "MatrixTypes.h"
-#include "UniformStep.h"
+#include "distrib/UniformStep.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "bonferroni.h"
+#include "Metrics_Papers/bonferroni.h"
 
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
 
 namespace kelvane {
 

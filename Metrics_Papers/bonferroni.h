@@ -3,7 +3,7 @@
 // at the familywise level alpha. Comparisons are strict.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
-#include "case_pretest.h"
+#include "Metrics_Papers/case_pretest.h"
 
-#include "attempt_pretest.h"
-#include "simd_lanes.h"
+#include "Metrics_Papers/attempt_pretest.h"
+#include "Metrics_Papers/simd_lanes.h"
 
 #include <algorithm>
 #include <cassert>

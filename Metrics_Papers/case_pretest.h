@@ -5,8 +5,8 @@
 // decide, is left to tally_simulated_case.
 #pragma once
 
-#include "monte_carlo_case.h"
-#include "simd_kernel.h"
+#include "Metrics_Papers/monte_carlo_case.h"
+#include "Metrics_Papers/simd_kernel.h"
 
 #include <cstdint>
 

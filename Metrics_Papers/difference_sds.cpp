@@ -1,6 +1,6 @@
-#include "difference_sds.h"
+#include "Metrics_Papers/difference_sds.h"
 
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // statistics in the Index metric.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
-#include "mahalanobis.h"
+#include "Metrics_Papers/mahalanobis.h"
 
-#include "Distributions.h"
-#include "matrix_handling.h"
+#include "distrib/Distributions.h"
+#include "matrix_handling/matrix_handling.h"
 
 namespace kelvane {
 

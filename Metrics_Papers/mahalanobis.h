@@ -3,7 +3,7 @@
 // many degrees of freedom as there are required Indexes.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

@@ -1,9 +1,9 @@
-#include "monte_carlo.h"
+#include "Metrics_Papers/monte_carlo.h"
 
-#include "Distributions.h"
-#include "difference_sds.h"
-#include "matrix_handling.h"
-#include "monte_carlo_parallel.h"
+#include "Metrics_Papers/difference_sds.h"
+#include "Metrics_Papers/monte_carlo_parallel.h"
+#include "distrib/Distributions.h"
+#include "matrix_handling/matrix_handling.h"
 
 namespace kelvane {
 

@@ -4,8 +4,8 @@
 // least as many.
 #pragma once
 
-#include "MatrixTypes.h"
-#include "monte_carlo_case.h"
+#include "Metrics_Papers/monte_carlo_case.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

@@ -4,8 +4,8 @@
 // count. Inline so that every simulation loop classifies alike.
 #pragma once
 
-#include "MatrixTypes.h"
-#include "matrix_handling.h"
+#include "matrix_handling/MatrixTypes.h"
+#include "matrix_handling/matrix_handling.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "monte_carlo_parallel.h"
+#include "Metrics_Papers/monte_carlo_parallel.h"
 
-#include "NormalAttempt.h"
-#include "case_pretest.h"
-#include "distrib.h"
-#include "matrix_handling.h"
-#include "monte_carlo.h"
-#include "work_crew.h"
+#include "Metrics_Papers/case_pretest.h"
+#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/work_crew.h"
+#include "distrib/NormalAttempt.h"
+#include "distrib/distrib.h"
+#include "matrix_handling/matrix_handling.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 // simulated cases formed from consecutive deviates as in the sequential loop.
 #pragma once
 
-#include "attempt_lanes.h"
-#include "monte_carlo_case.h"
+#include "Metrics_Papers/attempt_lanes.h"
+#include "Metrics_Papers/monte_carlo_case.h"
 
 namespace kelvane {
 

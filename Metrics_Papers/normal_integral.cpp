@@ -1,6 +1,6 @@
-#include "normal_integral.h"
+#include "Metrics_Papers/normal_integral.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 

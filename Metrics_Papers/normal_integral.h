@@ -4,7 +4,7 @@
 // object, so their figures follow this integration's own rounding.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

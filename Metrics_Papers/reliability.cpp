@@ -1,8 +1,8 @@
-#include "reliability.h"
+#include "Metrics_Papers/reliability.h"
 
-#include "Distributions.h"
-#include "matrix_handling.h"
-#include "normal_integral.h"
+#include "Metrics_Papers/normal_integral.h"
+#include "distrib/Distributions.h"
+#include "matrix_handling/matrix_handling.h"
 
 #include <cmath>
 

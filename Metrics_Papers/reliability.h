@@ -4,7 +4,7 @@
 // skipped, and a pair needs both of its Indexes.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

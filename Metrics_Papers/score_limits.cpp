@@ -1,6 +1,6 @@
-#include "score_limits.h"
+#include "Metrics_Papers/score_limits.h"
 
-#include "Distributions.h"
+#include "distrib/Distributions.h"
 
 #include <cmath>
 

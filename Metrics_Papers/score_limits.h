@@ -3,7 +3,7 @@
 // Entries of Indexes that are not required are left as the caller had them.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "simd_kernel.h"
+#include "Metrics_Papers/simd_kernel.h"
 
 namespace kelvane {
 

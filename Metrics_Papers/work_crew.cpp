@@ -1,4 +1,4 @@
-#include "work_crew.h"
+#include "Metrics_Papers/work_crew.h"
 
 #include <system_error>
 

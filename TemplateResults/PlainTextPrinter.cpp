@@ -1,4 +1,4 @@
-#include "PlainTextPrinter.h"
+#include "TemplateResults/PlainTextPrinter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -15,12 +15,12 @@ namespace {
 class LinePrinter {
 public:
     LinePrinter(QPrinter& printer, QPainter& painter)
-        : m_printer(printer),
-          m_painter(painter),
-          m_metrics(painter.fontMetrics()),
-          m_pageWidth(printer.width()),
-          m_pageHeight(printer.height()),
-          m_tabWidth(8 * std::max(1, m_metrics.averageCharWidth()))
+        : m_printer(printer)
+        , m_painter(painter)
+        , m_metrics(painter.fontMetrics())
+        , m_pageWidth(printer.width())
+        , m_pageHeight(printer.height())
+        , m_tabWidth(8 * std::max(1, m_metrics.averageCharWidth()))
     {
     }
 
@@ -36,7 +36,8 @@ public:
         int runStart = 0;
         int x = 0;
         const auto endRun = [&] {
-            if (!run.isEmpty()) runs.append({runStart, run});
+            if (!run.isEmpty())
+                runs.append({ runStart, run });
             run.clear();
         };
         const auto endPrintedLine = [&] {
@@ -49,12 +50,15 @@ public:
             if (c == QLatin1Char('\t')) {
                 endRun();
                 x = (x / m_tabWidth + 1) * m_tabWidth;
-                if (x > m_pageWidth) endPrintedLine();
+                if (x > m_pageWidth)
+                    endPrintedLine();
                 continue;
             }
             const int width = m_metrics.horizontalAdvance(c);
-            if (x > 0 && x + width > m_pageWidth) endPrintedLine();
-            if (run.isEmpty()) runStart = x;
+            if (x > 0 && x + width > m_pageWidth)
+                endPrintedLine();
+            if (run.isEmpty())
+                runStart = x;
             run.append(c);
             x += width;
         }
@@ -66,7 +70,8 @@ private:
     {
         const int height = m_metrics.height() + 2;
         startLine(height);
-        for (const auto& [left, text] : runs) m_painter.drawText(left, m_y + m_metrics.ascent(), text);
+        for (const auto& [left, text] : runs)
+            m_painter.drawText(left, m_y + m_metrics.ascent(), text);
         m_y += height;
     }
 
@@ -80,8 +85,10 @@ private:
     // current one.
     void startLine(int height)
     {
-        if (m_y == 0 || m_y + height <= m_pageHeight) return;
-        if (!m_printer.newPage()) throw std::runtime_error("The printer could not begin a new page");
+        if (m_y == 0 || m_y + height <= m_pageHeight)
+            return;
+        if (!m_printer.newPage())
+            throw std::runtime_error("The printer could not begin a new page");
         m_y = 0;
     }
 
@@ -94,12 +101,13 @@ private:
     int m_y = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QPrinter> openDefaultPrinter()
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) throw std::runtime_error("No default printer is installed");
+    if (info.isNull())
+        throw std::runtime_error("No default printer is installed");
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
 }
 
@@ -115,12 +123,15 @@ QFont printFont()
 void printPlainText(QPrinter& printer, const QString& text)
 {
     QPainter painter;
-    if (!painter.begin(&printer)) throw std::runtime_error("The print job could not be started");
+    if (!painter.begin(&printer))
+        throw std::runtime_error("The print job could not be started");
     painter.setFont(printFont());
     painter.setPen(Qt::black);
     LinePrinter lines(printer, painter);
-    for (const QString& line : text.split(QLatin1Char('\n'))) lines.printLine(line);
-    if (!painter.end()) throw std::runtime_error("The print job failed");
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines.printLine(line);
+    if (!painter.end())
+        throw std::runtime_error("The print job failed");
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -27,4 +27,4 @@ QFont printFont();
 // the job cannot be started, a page cannot be begun or the job fails.
 void printPlainText(QPrinter& printer, const QString& text);
 
-}  // namespace kelvane
+} // namespace kelvane

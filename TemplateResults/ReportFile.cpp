@@ -1,4 +1,4 @@
-#include "ReportFile.h"
+#include "TemplateResults/ReportFile.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -10,11 +10,12 @@ namespace {
 
 [[noreturn]] void throwWriteError(const QString& path, const QString& reason)
 {
-    throw std::runtime_error(
-        QStringLiteral("Cannot write the file %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+    throw std::runtime_error(QStringLiteral("Cannot write the file %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), reason)
+                                 .toStdString());
 }
 
-}  // namespace
+} // namespace
 
 QByteArray reportFileBytes(const QString& viewText)
 {
@@ -26,10 +27,13 @@ QByteArray reportFileBytes(const QString& viewText)
 void saveReportFile(const QString& path, const QString& viewText)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throwWriteError(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly))
+        throwWriteError(path, file.errorString());
     const QByteArray bytes = reportFileBytes(viewText);
-    if (file.write(bytes) != bytes.size()) throwWriteError(path, file.errorString());
-    if (!file.commit()) throwWriteError(path, file.errorString());
+    if (file.write(bytes) != bytes.size())
+        throwWriteError(path, file.errorString());
+    if (!file.commit())
+        throwWriteError(path, file.errorString());
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -18,4 +18,4 @@ QByteArray reportFileBytes(const QString& viewText);
 // file cannot be written.
 void saveReportFile(const QString& path, const QString& viewText);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,11 +1,11 @@
-#include "TfrmTemplateResults.h"
+#include "TemplateResults/TfrmTemplateResults.h"
 
-#include "ExitConfirmation.h"
-#include "Guarded.h"
-#include "Platform.h"
-#include "PlainTextPrinter.h"
-#include "ReportFile.h"
-#include "WindowLook.h"
+#include "TemplateResults/PlainTextPrinter.h"
+#include "TemplateResults/ReportFile.h"
+#include "platform/Platform.h"
+#include "platform/qt/ExitConfirmation.h"
+#include "platform/qt/Guarded.h"
+#include "platform/qt/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <QTextCursor>
 
@@ -25,7 +24,8 @@ namespace {
 QString chooseWithDialog(QWidget* parent, const QString& proposedPath)
 {
     const std::unique_ptr<QFileDialog> dialog = createSaveDialog(parent, proposedPath);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
     return dialog->selectedFiles().front();
 }
 
@@ -38,7 +38,7 @@ QString selectedLines(const QPlainTextEdit* view)
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<QFileDialog> createSaveDialog(QWidget* parent, const QString& proposedPath)
 {
@@ -52,10 +52,10 @@ std::unique_ptr<QFileDialog> createSaveDialog(QWidget* parent, const QString& pr
 }
 
 TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
-    : QMainWindow(parent),
-      m_savePath(QStringLiteral("results.txt")),
-      m_chooseSavePath(chooseWithDialog),
-      m_openPrinter(openDefaultPrinter)
+    : QMainWindow(parent)
+    , m_savePath(QStringLiteral("results.txt"))
+    , m_chooseSavePath(chooseWithDialog)
+    , m_openPrinter(openDefaultPrinter)
 {
     createControls();
     guarded([this] { FormCreate(); });
@@ -89,7 +89,7 @@ void TfrmTemplateResults::createControls()
     colours.setColor(QPalette::Text, Qt::black);
     // The selection stays visible, in its active colours, when the view
     // loses the focus (to the menu, for Print Selection).
-    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    for (QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText })
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     memoResults->setPalette(colours);
 
@@ -116,10 +116,11 @@ void TfrmTemplateResults::createButtons()
         int left;
         void (TfrmTemplateResults::*handler)();
     } buttons[] = {
-        {&cmdSaveOutput, "cmdSaveOutput", "Save Output", 28, &TfrmTemplateResults::cmdSaveOutputClick},
-        {&cmdClearResults, "cmdClearResults", "Clear Results", 220, &TfrmTemplateResults::cmdClearResultsClick},
-        {&cmdReturn, "cmdReturn", "Return to Worksheet", 411, &TfrmTemplateResults::cmdReturnClick},
-        {&cmdExit, "cmdExit", "Exit", 603, &TfrmTemplateResults::cmdExitClick},
+        { &cmdSaveOutput, "cmdSaveOutput", "Save Output", 28, &TfrmTemplateResults::cmdSaveOutputClick },
+        { &cmdClearResults, "cmdClearResults", "Clear Results", 220,
+            &TfrmTemplateResults::cmdClearResultsClick },
+        { &cmdReturn, "cmdReturn", "Return to Worksheet", 411, &TfrmTemplateResults::cmdReturnClick },
+        { &cmdExit, "cmdExit", "Exit", 603, &TfrmTemplateResults::cmdExitClick },
     };
     QPalette black = palette();
     black.setColor(QPalette::ButtonText, Qt::black);
@@ -146,15 +147,17 @@ void TfrmTemplateResults::createMenu()
     QAction* mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     connect(mnuPrintSelection, &QAction::triggered, this,
-            guardedSlot(this, &TfrmTemplateResults::mnuPrintSelectionClick));
+        guardedSlot(this, &TfrmTemplateResults::mnuPrintSelectionClick));
 }
 
 void TfrmTemplateResults::appendLines(const std::vector<std::string>& lines)
 {
     QString added;
     const QString existing = memoResults->toPlainText();
-    if (!existing.isEmpty() && !existing.endsWith(QLatin1Char('\n'))) added += QLatin1Char('\n');
-    for (const std::string& line : lines) added += QString::fromStdString(line) + QLatin1Char('\n');
+    if (!existing.isEmpty() && !existing.endsWith(QLatin1Char('\n')))
+        added += QLatin1Char('\n');
+    for (const std::string& line : lines)
+        added += QString::fromStdString(line) + QLatin1Char('\n');
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
     end.insertText(added);
@@ -163,17 +166,22 @@ void TfrmTemplateResults::appendLines(const std::vector<std::string>& lines)
 int TfrmTemplateResults::lineCount() const
 {
     const QString text = memoResults->toPlainText();
-    if (text.isEmpty()) return 0;
+    if (text.isEmpty())
+        return 0;
     const auto lineEnds = static_cast<int>(text.count(QLatin1Char('\n')));
     return text.endsWith(QLatin1Char('\n')) ? lineEnds : lineEnds + 1;
 }
 
-std::string TfrmTemplateResults::text() const { return memoResults->toPlainText().toStdString(); }
+std::string TfrmTemplateResults::text() const
+{
+    return memoResults->toPlainText().toStdString();
+}
 
 void TfrmTemplateResults::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) guarded([this] { FormShow(); });
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
 }
 
 // The window has no close box and is left only through its buttons; a close
@@ -191,9 +199,15 @@ void TfrmTemplateResults::closeEvent(QCloseEvent* event)
     windowManagerCloseRequest();
 }
 
-void TfrmTemplateResults::windowManagerCloseRequest() { guarded([this] { cmdExitClick(); }); }
+void TfrmTemplateResults::windowManagerCloseRequest()
+{
+    guarded([this] { cmdExitClick(); });
+}
 
-void TfrmTemplateResults::FormCreate() { memoResults->clear(); }
+void TfrmTemplateResults::FormCreate()
+{
+    memoResults->clear();
+}
 
 void TfrmTemplateResults::FormShow()
 {
@@ -204,22 +218,33 @@ void TfrmTemplateResults::FormShow()
 void TfrmTemplateResults::cmdSaveOutputClick()
 {
     const QString path = m_chooseSavePath(this, m_savePath);
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     m_savePath = path;
     saveReportFile(path, memoResults->toPlainText());
 }
 
-void TfrmTemplateResults::cmdClearResultsClick() { memoResults->clear(); }
+void TfrmTemplateResults::cmdClearResultsClick()
+{
+    memoResults->clear();
+}
 
 void TfrmTemplateResults::cmdReturnClick()
 {
     hide();
-    if (m_worksheet) m_worksheet->show();
+    if (m_worksheet)
+        m_worksheet->show();
 }
 
-void TfrmTemplateResults::cmdExitClick() { confirmExit(); }
+void TfrmTemplateResults::cmdExitClick()
+{
+    confirmExit();
+}
 
-void TfrmTemplateResults::mnuPrintClick() { printText(memoResults->toPlainText()); }
+void TfrmTemplateResults::mnuPrintClick()
+{
+    printText(memoResults->toPlainText());
+}
 
 void TfrmTemplateResults::mnuPrintSelectionClick()
 {
@@ -236,4 +261,4 @@ void TfrmTemplateResults::printText(const QString& text)
     printPlainText(*printer, text);
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -79,7 +79,7 @@ private:
     QPushButton* cmdExit = nullptr;
 
     QWidget* m_worksheet = nullptr;
-    QString m_savePath;  // proposed by the next Save Output
+    QString m_savePath; // proposed by the next Save Output
     SavePathChooser m_chooseSavePath;
     PrinterSource m_openPrinter;
 };
@@ -88,4 +88,4 @@ private:
 // asks before replacing a file and adds no extension to the name typed.
 std::unique_ptr<QFileDialog> createSaveDialog(QWidget* parent, const QString& proposedPath);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,11 +1,11 @@
-#include "kelvane_report_cli.h"
+#include "app/kelvane_report_cli.h"
 
-#include "AnalysisRunFrame.h"
-#include "InMemoryAnalysisViews.h"
-#include "NumberFormat.h"
-#include "Platform.h"
-#include "ScoreEntry.h"
-#include "distrib.h"
+#include "Metrics_Papers/ScoreEntry.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/InMemoryAnalysisViews.h"
+#include "distrib/distrib.h"
+#include "numfmt/NumberFormat.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <fstream>

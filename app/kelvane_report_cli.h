@@ -4,8 +4,8 @@
 // tests can run it in-process.
 #pragma once
 
-#include "ReportOptions.h"
-#include "WorksheetCaptions.h"
+#include "TemplateForm/core/ReportOptions.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
 
 #include <array>
 #include <iosfwd>

@@ -1,5 +1,5 @@
 // kelvane-report: the report of one or more Computes on the command line.
-#include "kelvane_report_cli.h"
+#include "app/kelvane_report_cli.h"
 
 #include <iostream>
 

@@ -1,13 +1,13 @@
 // Program entry of the desktop program: the application, the regional
 // decimal separator, the Qt platform, the worksheet (the main window) and the
 // hidden results window, then the event loop.
-#include "KelvaneApplication.h"
-#include "NumberFormat.h"
-#include "QtPlatform.h"
-#include "RegionalSettings.h"
-#include "TfrmTemplate.h"
-#include "TfrmTemplateResults.h"
-#include "WindowLook.h"
+#include "TemplateForm/window/TfrmTemplate.h"
+#include "TemplateResults/TfrmTemplateResults.h"
+#include "numfmt/NumberFormat.h"
+#include "platform/qt/KelvaneApplication.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/RegionalSettings.h"
+#include "platform/qt/WindowLook.h"
 
 #include <QLocale>
 

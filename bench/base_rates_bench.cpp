@@ -5,13 +5,13 @@
 // Indexes; the 5% criterion and case counts of 1 throughout.
 // Compare the medians of one run only; other work on the machine moves all
 // of them. For the NumPy yardstick run bench/numpy_baseline.py right after.
-#include "ComputationStage.h"
-#include "NormativeModel.h"
-#include "ReportDifferences.h"
-#include "ReportInputs.h"
-#include "ReportScores.h"
-#include "distrib.h"
-#include "monte_carlo.h"
+#include "Metrics_Papers/monte_carlo.h"
+#include "TemplateForm/core/ComputationStage.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "TemplateForm/core/ReportDifferences.h"
+#include "TemplateForm/core/ReportInputs.h"
+#include "TemplateForm/core/ReportScores.h"
+#include "distrib/distrib.h"
 
 #include <benchmark/benchmark.h>
 

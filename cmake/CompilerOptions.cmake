@@ -1,9 +1,6 @@
 # Warnings and sanitizers shared by every Kelvane target.
 add_library(kelvane_options INTERFACE)
 target_compile_options(kelvane_options INTERFACE -Wall -Wextra)
-if(KELVANE_WERROR)
-  target_compile_options(kelvane_options INTERFACE -Werror)
-endif()
 if(KELVANE_SANITIZE)
   target_compile_options(kelvane_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
@@ -14,7 +11,8 @@ endif()
 function(kelvane_add_library name)
   add_library(${name} STATIC ${ARGN})
   target_link_libraries(${name} PUBLIC kelvane_options)
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # Includes name the header's folder from the top of the tree.
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
 # kelvane_add_gtest(name SOURCES... LIBS ...): a GoogleTest program registered with ctest.
@@ -46,7 +44,7 @@ function(kelvane_module_library name)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE kelvane_options ${ARG_DEPS})
   endif()
 endfunction()

@@ -1,6 +1,6 @@
 // The tolerance test, the whole-number test and the two argument checks that
 // raise EArgumentError.
-#include "distrib.h"
+#include "distrib/distrib.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // BoundText: a real as the pattern "0.############" shows it, the form in
 // which an argument check reports the bound that was broken.
-#include "NumberFormat.h"
-#include "distrib.h"
+#include "distrib/distrib.h"
+#include "numfmt/NumberFormat.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // widened by factors of 8 until it holds p, then refined by Newton steps on
 // the distribution function that fall back to bisection whenever a step
 // would leave the bracket or shrink it too slowly.
-#include "Distributions.h"
+#include "distrib/Distributions.h"
 
 #include <cmath>
 

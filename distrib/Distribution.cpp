@@ -1,7 +1,7 @@
 // The generic operations of tDistribution: parameter checks and the default
 // support, the distribution function and interval probability through the
 // concrete class, the standard deviation and the draw by inversion.
-#include "Distributions.h"
+#include "distrib/Distributions.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // gamma and chi-square distributions.
 #pragma once
 
-#include "distrib.h"
+#include "distrib/distrib.h"
 
 #include <cstdint>
 
@@ -92,7 +92,7 @@ public:
     extended RandomValue() override;
 
 protected:
-    tGamma_distribution();  // parameters set by a derived constructor
+    tGamma_distribution(); // parameters set by a derived constructor
 
     extended m_Shape = 0;
     extended m_Rate = 0;
@@ -108,4 +108,4 @@ public:
     bool SetParameters(extended p1, extended p2, extended p3) override;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -2,7 +2,7 @@
 // distribution as the gamma with shape nu/2 and rate 1/2. Above shape 500
 // the distribution function uses the Wilson-Hilferty cube-root normal
 // approximation.
-#include "Distributions.h"
+#include "distrib/Distributions.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // P(a, x), by its power series below a + 1 and by the continued fraction of
 // the upper function Q(a, x) from a + 1 on (the split and the renormalised
 // recurrences of Press et al., Numerical Recipes, section 6.2).
-#include "distrib.h"
+#include "distrib/distrib.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // them with it, so both come to the same decisions and the same values.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // The normal distribution with a given mean and variance: its density, its
 // distribution function through the incomplete gamma function, and draws by
 // the ratio-of-uniforms method.
-#include "Distributions.h"
-#include "NormalAttempt.h"
+#include "distrib/Distributions.h"
+#include "distrib/NormalAttempt.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // congruential generators, so n steps multiply a seed by the multiplier's
 // n-th power modulo the modulus. Every operand is below 2^31, so each
 // product fits in 64 bits.
-#include "UniformStep.h"
+#include "distrib/UniformStep.h"
 
 namespace kelvane {
 namespace {

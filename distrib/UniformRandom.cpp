@@ -1,7 +1,7 @@
 // The process-wide uniform random source: L'Ecuyer's combined multiplicative
 // congruential generator (Communications of the ACM 31, 1988), stepped by
 // the stateless functions of UniformStep.h.
-#include "UniformStep.h"
+#include "distrib/UniformStep.h"
 
 namespace kelvane {
 namespace {

@@ -4,7 +4,7 @@
 // process-wide uniform random source.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -16,7 +16,10 @@ namespace kelvane {
 // message, which is usually a bound ("0", "1", "2147483647") or empty.
 class EArgumentError : public std::exception {
 public:
-    explicit EArgumentError(std::string message) : m_message(std::move(message)) {}
+    explicit EArgumentError(std::string message)
+        : m_message(std::move(message))
+    {
+    }
     const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
@@ -47,8 +50,8 @@ struct UniformState {
     std::int32_t seed2;
     bool operator==(const UniformState&) const = default;
 };
-inline constexpr UniformState kUniformStartState{897183450, 1841323562};
+inline constexpr UniformState kUniformStartState { 897183450, 1841323562 };
 UniformState GetUniformState();
 void SetUniformState(UniformState state);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -3,7 +3,7 @@
 // only with "Invalid numeric input"; it sets each field at most once, in
 // order, with a text that reads back to itself; and content from the writer
 // comes back with each number in its own field.
-#include "WorksheetDataFile.h"
+#include "TemplateForm/core/WorksheetDataFile.h"
 
 #include <algorithm>
 #include <cstddef>

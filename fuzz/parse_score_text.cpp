@@ -1,8 +1,8 @@
 // Feeds any text to the score parser, and every number it accepts to the
 // range check of each Index, as a pasted score field would at Compute. The
 // length limit must return a prefix of the text.
-#include "Platform.h"
-#include "ScoreEntry.h"
+#include "Metrics_Papers/ScoreEntry.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 #include <cstddef>

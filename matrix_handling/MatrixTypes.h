@@ -12,12 +12,11 @@ namespace kelvane {
 
 using extended = long double;
 static_assert(std::numeric_limits<extended>::digits == 64,
-              "extended must be the 80-bit format with a 64-bit significand");
+    "extended must be the 80-bit format with a 64-bit significand");
 
 inline constexpr int kMaxEntries = 20;
 
-template <typename T>
-class FixedVector {
+template <typename T> class FixedVector {
 public:
     T& operator[](int i)
     {
@@ -32,11 +31,10 @@ public:
     bool operator==(const FixedVector&) const = default;
 
 private:
-    std::array<T, kMaxEntries> m_data{};
+    std::array<T, kMaxEntries> m_data {};
 };
 
-template <typename T>
-class FixedMatrix {
+template <typename T> class FixedMatrix {
 public:
     // Row i, column j.
     T& operator()(int i, int j)
@@ -52,7 +50,7 @@ public:
     bool operator==(const FixedMatrix&) const = default;
 
 private:
-    std::array<T, kMaxEntries * kMaxEntries> m_data{};
+    std::array<T, kMaxEntries * kMaxEntries> m_data {};
 };
 
 using tVector = FixedVector<extended>;
@@ -60,4 +58,4 @@ using tMatrix = FixedMatrix<extended>;
 using tBoolean_vector = FixedVector<bool>;
 using tBoolean_matrix = FixedMatrix<bool>;
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,7 +1,7 @@
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
 
-#include "NumberFormat.h"
-#include "Platform.h"
+#include "numfmt/NumberFormat.h"
+#include "platform/Platform.h"
 
 #include <cmath>
 #include <utility>

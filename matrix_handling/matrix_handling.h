@@ -6,7 +6,7 @@
 // input. All sums run in increasing index order, in extended precision.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 
@@ -36,4 +36,4 @@ void invert_matrix(const tMatrix& a, int n, tMatrix& b);
 // partly transformed.
 void choleski_decompose(int n, tMatrix& a);
 
-}  // namespace kelvane
+} // namespace kelvane

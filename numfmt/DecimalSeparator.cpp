@@ -1,12 +1,18 @@
-#include "NumberFormat.h"
+#include "numfmt/NumberFormat.h"
 
 namespace kelvane {
 namespace {
 char g_decimalSeparator = '.';
 }
 
-char DecimalSeparator() { return g_decimalSeparator; }
+char DecimalSeparator()
+{
+    return g_decimalSeparator;
+}
 
-void SetDecimalSeparator(char separator) { g_decimalSeparator = separator; }
+void SetDecimalSeparator(char separator)
+{
+    g_decimalSeparator = separator;
+}
 
-}  // namespace kelvane
+} // namespace kelvane

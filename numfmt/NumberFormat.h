@@ -25,7 +25,8 @@ void SetDecimalSeparator(char separator);
 // the one before it.
 class DecimalSeparatorScope {
 public:
-    explicit DecimalSeparatorScope(char separator) : m_previous(DecimalSeparator())
+    explicit DecimalSeparatorScope(char separator)
+        : m_previous(DecimalSeparator())
     {
         SetDecimalSeparator(separator);
     }
@@ -40,11 +41,31 @@ private:
 // One argument of Format: a real (for %f and %g) or an integer (for %d).
 class FormatArg {
 public:
-    FormatArg(long double value) : m_real(value), m_isInteger(false) {}
-    FormatArg(double value) : m_real(value), m_isInteger(false) {}
-    FormatArg(int value) : m_integer(value), m_isInteger(true) {}
-    FormatArg(long value) : m_integer(value), m_isInteger(true) {}
-    FormatArg(long long value) : m_integer(value), m_isInteger(true) {}
+    FormatArg(long double value)
+        : m_real(value)
+        , m_isInteger(false)
+    {
+    }
+    FormatArg(double value)
+        : m_real(value)
+        , m_isInteger(false)
+    {
+    }
+    FormatArg(int value)
+        : m_integer(value)
+        , m_isInteger(true)
+    {
+    }
+    FormatArg(long value)
+        : m_integer(value)
+        , m_isInteger(true)
+    {
+    }
+    FormatArg(long long value)
+        : m_integer(value)
+        , m_isInteger(true)
+    {
+    }
 
     bool IsInteger() const { return m_isInteger; }
     long double Real() const { return m_isInteger ? static_cast<long double>(m_integer) : m_real; }
@@ -63,4 +84,4 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
 // Formats with DecimalSeparator().
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <iostream>
 
@@ -8,7 +8,7 @@ namespace {
 StreamPlatform g_streamPlatform(std::cerr);
 Platform* g_current = &g_streamPlatform;
 
-}  // namespace
+} // namespace
 
 void StreamPlatform::ShowMessage(MessageKind, const std::string& text)
 {
@@ -17,7 +17,10 @@ void StreamPlatform::ShowMessage(MessageKind, const std::string& text)
     m_out << '\n';
 }
 
-Platform& CurrentPlatform() { return *g_current; }
+Platform& CurrentPlatform()
+{
+    return *g_current;
+}
 
 Platform* InstallPlatform(Platform* platform)
 {
@@ -26,9 +29,18 @@ Platform* InstallPlatform(Platform* platform)
     return previous;
 }
 
-void ShowWarning(const std::string& text) { CurrentPlatform().ShowMessage(MessageKind::Warning, text); }
-void ShowError(const std::string& text) { CurrentPlatform().ShowMessage(MessageKind::Error, text); }
-void ShowInformation(const std::string& text) { CurrentPlatform().ShowMessage(MessageKind::Information, text); }
+void ShowWarning(const std::string& text)
+{
+    CurrentPlatform().ShowMessage(MessageKind::Warning, text);
+}
+void ShowError(const std::string& text)
+{
+    CurrentPlatform().ShowMessage(MessageKind::Error, text);
+}
+void ShowInformation(const std::string& text)
+{
+    CurrentPlatform().ShowMessage(MessageKind::Information, text);
+}
 
 std::string WithFullStop(const std::string& text)
 {
@@ -37,8 +49,14 @@ std::string WithFullStop(const std::string& text)
     return text;
 }
 
-void ReportUnhandledError(const std::exception& error) { ShowError(WithFullStop(error.what())); }
+void ReportUnhandledError(const std::exception& error)
+{
+    ShowError(WithFullStop(error.what()));
+}
 
-void ReportUnhandledError() { ShowError("Unknown error."); }
+void ReportUnhandledError()
+{
+    ShowError("Unknown error.");
+}
 
-}  // namespace kelvane
+} // namespace kelvane

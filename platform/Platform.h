@@ -29,11 +29,14 @@ public:
 // ignores beeps and cursors. The command-line tool shows its messages so.
 class StreamPlatform final : public Platform {
 public:
-    explicit StreamPlatform(std::ostream& out) : m_out(out) {}
+    explicit StreamPlatform(std::ostream& out)
+        : m_out(out)
+    {
+    }
     void ShowMessage(MessageKind kind, const std::string& text) override;
     bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override {}
-    void SetBusyCursor(bool) override {}
+    void Beep() override { }
+    void SetBusyCursor(bool) override { }
 
 private:
     std::ostream& m_out;
@@ -61,13 +64,16 @@ std::string WithFullStop(const std::string& text);
 // a handler is shown in an error box with WithFullStop(message), and the
 // program carries on.
 void ReportUnhandledError(const std::exception& error);
-void ReportUnhandledError();  // for an exception of unknown type
+void ReportUnhandledError(); // for an exception of unknown type
 
 // Installs a platform for the life of the scope and then restores the one
 // before it.
 class PlatformScope {
 public:
-    explicit PlatformScope(Platform& platform) : m_previous(InstallPlatform(&platform)) {}
+    explicit PlatformScope(Platform& platform)
+        : m_previous(InstallPlatform(&platform))
+    {
+    }
     ~PlatformScope() { InstallPlatform(m_previous); }
     PlatformScope(const PlatformScope&) = delete;
     PlatformScope& operator=(const PlatformScope&) = delete;
@@ -76,4 +82,4 @@ private:
     Platform* m_previous;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

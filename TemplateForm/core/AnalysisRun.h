@@ -3,21 +3,21 @@
 // read by the report writers.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 
 struct AnalysisRun {
-    tVector Scores_vec;        // [1..6]; 100.0 where the field was empty
-    tBoolean_vector required;  // [1..6]; true where the field held text
+    tVector Scores_vec; // [1..6]; 100.0 where the field was empty
+    tBoolean_vector required; // [1..6]; true where the field held text
 
-    tVector z_vec, Lower_vec, Upper_vec, PR_vec;  // [1..6], required Indexes only
+    tVector z_vec, Lower_vec, Upper_vec, PR_vec; // [1..6], required Indexes only
     extended low_cutoff = 0;
     extended large_cutoff = 0;
 
     extended CaseMean = 0;
-    tVector Dev_vec, DevP1_vec, DevP2_vec, DevLower_vec, DevUpper_vec;  // [1..5]
-    tVector DevAbn1_vec, DevAbn2_vec;                                   // [1..5]
+    tVector Dev_vec, DevP1_vec, DevP2_vec, DevLower_vec, DevUpper_vec; // [1..5]
+    tVector DevAbn1_vec, DevAbn2_vec; // [1..5]
 
     // For i > j: [i, j] the difference score j minus score i; [j, i] its
     // one-tailed probability.
@@ -32,7 +32,7 @@ struct AnalysisRun {
     int kDev = 0;
     int kPair = 0;
 
-    tBoolean_matrix PairSig1_mat, PairSig2_mat;  // flag of pair j < i at [j, i]
+    tBoolean_matrix PairSig1_mat, PairSig2_mat; // flag of pair j < i at [j, i]
     tBoolean_vector DevSig1_vec, DevSig2_vec;
 
     extended MahalD2 = 0;
@@ -44,4 +44,4 @@ struct AnalysisRun {
     extended pctPair = 0;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

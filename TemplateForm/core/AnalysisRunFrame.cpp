@@ -1,13 +1,13 @@
-#include "AnalysisRunFrame.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
 
-#include "AnalysisRun.h"
-#include "Platform.h"
-#include "ReportDifferences.h"
-#include "ReportInputs.h"
-#include "ReportScores.h"
-#include "ScoreFields.h"
-#include "Settings.h"
-#include "matrix_handling.h"
+#include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/ReportDifferences.h"
+#include "TemplateForm/core/ReportInputs.h"
+#include "TemplateForm/core/ReportScores.h"
+#include "TemplateForm/core/ScoreFields.h"
+#include "app/settings/Settings.h"
+#include "matrix_handling/matrix_handling.h"
+#include "platform/Platform.h"
 
 namespace kelvane {
 namespace {

@@ -4,10 +4,10 @@
 // window and the command-line tool each supply the two views below.
 #pragma once
 
-#include "AnalysisRun.h"
-#include "ComputationStage.h"
-#include "ReportOptions.h"
-#include "ReportText.h"
+#include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/ComputationStage.h"
+#include "TemplateForm/core/ReportOptions.h"
+#include "TemplateForm/core/ReportText.h"
 
 #include <string>
 

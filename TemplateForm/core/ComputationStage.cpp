@@ -1,12 +1,12 @@
-#include "ComputationStage.h"
+#include "TemplateForm/core/ComputationStage.h"
 
-#include "NormativeModel.h"
-#include "abnormality.h"
-#include "bonferroni.h"
-#include "mahalanobis.h"
-#include "monte_carlo.h"
-#include "reliability.h"
-#include "score_limits.h"
+#include "Metrics_Papers/abnormality.h"
+#include "Metrics_Papers/bonferroni.h"
+#include "Metrics_Papers/mahalanobis.h"
+#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/reliability.h"
+#include "Metrics_Papers/score_limits.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 #include <cassert>
 

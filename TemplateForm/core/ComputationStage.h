@@ -3,7 +3,7 @@
 // has, and fills every statistics field of the run's record in a fixed order.
 #pragma once
 
-#include "AnalysisRun.h"
+#include "TemplateForm/core/AnalysisRun.h"
 
 namespace kelvane {
 

@@ -3,8 +3,8 @@
 // kelvane-report runs Compute through them, and tests compare against them.
 #pragma once
 
-#include "AnalysisRunFrame.h"
-#include "WorksheetCaptions.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
 
 #include <array>
 #include <string>
@@ -17,7 +17,8 @@ namespace kelvane {
 class TextWorksheet final : public AnalysisWorksheet {
 public:
     TextWorksheet(std::array<std::string, N> texts, ReportOptions options)
-        : m_texts(std::move(texts)), m_options(std::move(options))
+        : m_texts(std::move(texts))
+        , m_options(std::move(options))
     {
     }
     std::string FieldText(int k) const override { return m_texts.at(static_cast<std::size_t>(k - 1)); }
@@ -25,9 +26,9 @@ public:
     {
         return kScoreFieldCaptions.at(static_cast<std::size_t>(k - 1));
     }
-    void FocusField(int) override {}
+    void FocusField(int) override { }
     ReportOptions Options() const override { return m_options; }
-    void SaveCurrentData() override {}
+    void SaveCurrentData() override { }
 
 private:
     std::array<std::string, N> m_texts;
@@ -38,12 +39,15 @@ private:
 class LineListResults final : public AnalysisResults {
 public:
     bool HoldsAnyLine() const override { return !lines.empty(); }
-    void AppendLines(const ReportLines& added) override { lines.insert(lines.end(), added.begin(), added.end()); }
-    void ShowResultsWindow() override {}
-    void HideWorksheet() override {}
-    void SetResultsCaption(const std::string&) override {}
+    void AppendLines(const ReportLines& added) override
+    {
+        lines.insert(lines.end(), added.begin(), added.end());
+    }
+    void ShowResultsWindow() override { }
+    void HideWorksheet() override { }
+    void SetResultsCaption(const std::string&) override { }
 
     ReportLines lines;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,7 +1,7 @@
-#include "NormativeModel.h"
+#include "TemplateForm/core/NormativeModel.h"
 
-#include "matrix_handling.h"
-#include "reliability.h"
+#include "Metrics_Papers/reliability.h"
+#include "matrix_handling/matrix_handling.h"
 
 namespace kelvane {
 namespace {

@@ -3,37 +3,37 @@
 // table of abnormality criteria and the multiplier for 95% limits.
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <array>
 #include <string>
 
 namespace kelvane {
 
-inline constexpr int N = 6;  // Indexes entered and shown in the score table
-inline constexpr int K = 5;  // Indexes in every profile statistic (never the Total Scale)
+inline constexpr int N = 6; // Indexes entered and shown in the score table
+inline constexpr int K = 5; // Indexes in every profile statistic (never the Total Scale)
 inline constexpr int kCriterionCount = 7;
 
 struct CriterionRow {
-    extended low_cutoff;    // one-tailed z below which a score is abnormally low
-    extended large_cutoff;  // two-tailed z beyond which a difference is abnormal
+    extended low_cutoff; // one-tailed z below which a score is abnormally low
+    extended large_cutoff; // two-tailed z beyond which a difference is abnormal
 };
 
 struct NormativeModel {
-    std::array<std::string, N + 1> IndexLabels;  // [1..6], 31 characters each
-    std::array<std::string, K + 1> DevLabels;    // [1..5], 16 characters each
-    std::string SigMark;                         // " p < .05"
-    std::string NotSigMark;                      // " not sig"
+    std::array<std::string, N + 1> IndexLabels; // [1..6], 31 characters each
+    std::array<std::string, K + 1> DevLabels; // [1..5], 16 characters each
+    std::string SigMark; // " p < .05"
+    std::string NotSigMark; // " not sig"
     tVector Means_vec;
     tVector SDs_vec;
-    tVector relcompl_vec;  // one minus the reliability, as published
+    tVector relcompl_vec; // one minus the reliability, as published
     tVector rels_vec;
     tMatrix Cov_mat;
     tMatrix Corr_mat;
     extended Z95 = 0;
-    std::array<CriterionRow, kCriterionCount> CriterionTable{};  // by RadioGroup1 item 0..6
+    std::array<CriterionRow, kCriterionCount> CriterionTable {}; // by RadioGroup1 item 0..6
 };
 
 void BuildNormativeModel(NormativeModel& model);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,7 +1,7 @@
 // The deviation sections of the report: each of the five Indexes against
 // the case's mean Index score.
-#include "NumberFormat.h"
-#include "ReportSections.h"
+#include "TemplateForm/core/ReportSections.h"
+#include "numfmt/NumberFormat.h"
 
 namespace kelvane {
 namespace {

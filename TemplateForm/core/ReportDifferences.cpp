@@ -1,7 +1,7 @@
-#include "ReportDifferences.h"
+#include "TemplateForm/core/ReportDifferences.h"
 
-#include "NumberFormat.h"
-#include "ReportSections.h"
+#include "TemplateForm/core/ReportSections.h"
+#include "numfmt/NumberFormat.h"
 
 namespace kelvane {
 namespace {

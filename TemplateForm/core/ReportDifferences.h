@@ -2,10 +2,10 @@
 // sections (by the worksheet's options), then the Mahalanobis section.
 #pragma once
 
-#include "AnalysisRun.h"
-#include "NormativeModel.h"
-#include "ReportOptions.h"
-#include "ReportText.h"
+#include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "TemplateForm/core/ReportOptions.h"
+#include "TemplateForm/core/ReportText.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
-#include "ReportInputs.h"
+#include "TemplateForm/core/ReportInputs.h"
 
-#include "NormativeModel.h"
-#include "Settings.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "app/settings/Settings.h"
 
 #include <array>
 #include <cassert>

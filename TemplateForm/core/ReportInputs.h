@@ -3,8 +3,8 @@
 // force.
 #pragma once
 
-#include "ReportOptions.h"
-#include "ReportText.h"
+#include "TemplateForm/core/ReportOptions.h"
+#include "TemplateForm/core/ReportText.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 // them in a plain record keeps the writers free of any window toolkit.
 #pragma once
 
-#include "WorksheetCaptions.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The pairwise sections of the report: the ten differences between the
 // first five Indexes, in four groups by the first Index of the pair.
-#include "NumberFormat.h"
-#include "ReportSections.h"
+#include "TemplateForm/core/ReportSections.h"
+#include "numfmt/NumberFormat.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
-#include "ReportScores.h"
+#include "TemplateForm/core/ReportScores.h"
 
-#include "NumberFormat.h"
+#include "numfmt/NumberFormat.h"
 
 namespace kelvane {
 

@@ -3,9 +3,9 @@
 // scores and its base rate.
 #pragma once
 
-#include "AnalysisRun.h"
-#include "NormativeModel.h"
-#include "ReportText.h"
+#include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "TemplateForm/core/ReportText.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "ReportText.h"
+#include "TemplateForm/core/ReportText.h"
 
 namespace kelvane {
 

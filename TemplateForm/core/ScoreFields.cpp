@@ -1,6 +1,6 @@
-#include "ScoreFields.h"
+#include "TemplateForm/core/ScoreFields.h"
 
-#include "ScoreEntry.h"
+#include "Metrics_Papers/ScoreEntry.h"
 
 namespace kelvane {
 

@@ -3,8 +3,8 @@
 // parsed and range-checked, and the first field that fails stops the reading.
 #pragma once
 
-#include "MatrixTypes.h"
-#include "NormativeModel.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <array>
 #include <string>

@@ -4,7 +4,7 @@
 // command-line tool) takes them from here.
 #pragma once
 
-#include "NormativeModel.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 #include <array>
 #include <string>

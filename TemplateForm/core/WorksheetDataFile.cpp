@@ -1,7 +1,7 @@
-#include "WorksheetDataFile.h"
+#include "TemplateForm/core/WorksheetDataFile.h"
 
-#include "NumberFormat.h"
-#include "Settings.h"
+#include "app/settings/Settings.h"
+#include "numfmt/NumberFormat.h"
 
 #include <cctype>
 #include <cerrno>

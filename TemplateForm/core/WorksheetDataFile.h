@@ -3,7 +3,7 @@
 // slots (the six fields, then two that are always empty), no line end.
 #pragma once
 
-#include "NormativeModel.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 #include <array>
 #include <functional>

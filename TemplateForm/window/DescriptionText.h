@@ -12,4 +12,4 @@ std::string descriptionText();
 // A description longer than 550 characters gets a vertical scroll bar.
 bool descriptionNeedsScrollBar(int textLength);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,4 +1,4 @@
-#include "LimitedMemo.h"
+#include "TemplateForm/window/LimitedMemo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -21,18 +21,24 @@ bool isLineBreak(QChar c)
 QString insertedByKey(const QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return {};
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return {};
         return QStringLiteral("\n");
     }
     const QString text = event->text();
     for (QChar c : text)
-        if (c.category() == QChar::Other_Control) return {};
+        if (c.category() == QChar::Other_Control)
+            return {};
     return text;
 }
 
-}  // namespace
+} // namespace
 
-LimitedMemo::LimitedMemo(int maxLength, QWidget* parent) : QPlainTextEdit(parent), m_maxLength(maxLength) {}
+LimitedMemo::LimitedMemo(int maxLength, QWidget* parent)
+    : QPlainTextEdit(parent)
+    , m_maxLength(maxLength)
+{
+}
 
 int LimitedMemo::storedLength(const QString& text)
 {
@@ -49,7 +55,8 @@ int LimitedMemo::displayedLineCount() const
         layout->blockBoundingRect(block);
         lines += std::max(1, block.layout()->lineCount());
     }
-    if (document()->lastBlock().text().isEmpty()) --lines;
+    if (document()->lastBlock().text().isEmpty())
+        --lines;
     return lines;
 }
 
@@ -64,12 +71,14 @@ QString LimitedMemo::fitting(const QString& text) const
     qsizetype end = 0;
     while (end < text.size()) {
         const int weight = isLineBreak(text[end]) ? 2 : 1;
-        if (weight > left) break;
+        if (weight > left)
+            break;
         left -= weight;
         ++end;
     }
     // Never keep half of a surrogate pair.
-    if (end > 0 && end < text.size() && text[end - 1].isHighSurrogate()) --end;
+    if (end > 0 && end < text.size() && text[end - 1].isHighSurrogate())
+        --end;
     return text.left(end);
 }
 
@@ -97,15 +106,17 @@ void LimitedMemo::inputMethodEvent(QInputMethodEvent* event)
 
 void LimitedMemo::insertFromMimeData(const QMimeData* source)
 {
-    if (!source->hasText()) return;
+    if (!source->hasText())
+        return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QString part = fitting(text);
-    if (part.isEmpty()) return;
+    if (part.isEmpty())
+        return;
     QMimeData limited;
     limited.setText(part);
     QPlainTextEdit::insertFromMimeData(&limited);
 }
 
-}  // namespace kelvane
+} // namespace kelvane

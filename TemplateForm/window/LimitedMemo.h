@@ -39,4 +39,4 @@ private:
     int m_maxLength;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

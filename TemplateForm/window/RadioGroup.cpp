@@ -1,6 +1,6 @@
-#include "RadioGroup.h"
+#include "TemplateForm/window/RadioGroup.h"
 
-#include "WindowLook.h"
+#include "platform/qt/WindowLook.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -9,7 +9,8 @@
 namespace kelvane {
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent), m_group(new QButtonGroup(this))
+    : QGroupBox(caption, parent)
+    , m_group(new QButtonGroup(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 2, 8, 2);
@@ -31,19 +32,25 @@ void RadioGroup::resizeEvent(QResizeEvent* event)
     layout()->activate();
     // Narrowing an item invalidates the layout, so its room is taken first.
     const int room = layout()->contentsRect().width();
-    for (QRadioButton* item : m_items) condenseToFit(item, room);
+    for (QRadioButton* item : m_items)
+        condenseToFit(item, room);
 }
 
 void RadioGroup::updateTabStop()
 {
-    for (QRadioButton* item : m_items) item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    for (QRadioButton* item : m_items)
+        item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-int RadioGroup::itemIndex() const { return m_group->checkedId(); }
+int RadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index)
 {
-    if (QAbstractButton* button = m_group->button(index)) button->setChecked(true);
+    if (QAbstractButton* button = m_group->button(index))
+        button->setChecked(true);
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -37,4 +37,4 @@ private:
     QList<QRadioButton*> m_items;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,4 +1,4 @@
-#include "ScoreFieldInput.h"
+#include "TemplateForm/window/ScoreFieldInput.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -9,24 +9,29 @@
 namespace kelvane {
 namespace {
 
-constexpr char kCtrlV = 22;  // SYN, what Ctrl+V types
+constexpr char kCtrlV = 22; // SYN, what Ctrl+V types
 
-}  // namespace
+} // namespace
 
 std::optional<char> typedCharacter(const QKeyEvent& event)
 {
-    if (event.matches(QKeySequence::Paste)) return kCtrlV;
+    if (event.matches(QKeySequence::Paste))
+        return kCtrlV;
     const bool control = event.modifiers() & Qt::ControlModifier;
     const bool alt = event.modifiers() & Qt::AltModifier;
     const int key = event.key();
-    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>(key - Qt::Key_A + 1);
+    if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<char>(key - Qt::Key_A + 1);
     // Control or Alt alone with any other key types nothing; both together
     // are AltGr on some keyboards, which types the character it reports.
-    if (control != alt) return std::nullopt;
+    if (control != alt)
+        return std::nullopt;
     // Qt reports DEL as Delete's text, but Delete is an editing key.
-    if (key == Qt::Key_Delete) return std::nullopt;
+    if (key == Qt::Key_Delete)
+        return std::nullopt;
     const QString text = event.text();
-    if (text.isEmpty()) return std::nullopt;
+    if (text.isEmpty())
+        return std::nullopt;
     // A character outside ASCII has no single byte; the first byte of its
     // UTF-8 form stands for it, and the filter refuses every byte above 127.
     return text.toStdString().front();
@@ -44,11 +49,12 @@ void execScoreFieldMenu(QLineEdit* field, const QPoint& globalPos)
     for (QAction* action : menu->actions()) {
         // The Paste item is the one connected to paste(); Qt versions differ
         // in the connection syntax they use for it.
-        const bool pastes = QObject::disconnect(action, SIGNAL(triggered()), field, SLOT(paste())) ||
-                            QObject::disconnect(action, &QAction::triggered, field, &QLineEdit::paste);
-        if (pastes) action->setEnabled(false);
+        const bool pastes = QObject::disconnect(action, SIGNAL(triggered()), field, SLOT(paste()))
+            || QObject::disconnect(action, &QAction::triggered, field, &QLineEdit::paste);
+        if (pastes)
+            action->setEnabled(false);
     }
     menu->exec(globalPos);
 }
 
-}  // namespace kelvane
+} // namespace kelvane

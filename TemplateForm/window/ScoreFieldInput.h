@@ -28,4 +28,4 @@ void acceptTypingOnly(QLineEdit* field);
 // menu may copy, cut and delete, but pastes nothing past the key filter.
 void execScoreFieldMenu(QLineEdit* field, const QPoint& globalPos);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,17 +1,17 @@
-#include "TfrmTemplate.h"
+#include "TemplateForm/window/TfrmTemplate.h"
 
-#include "DescriptionText.h"
-#include "ExitConfirmation.h"
-#include "Guarded.h"
-#include "LimitedMemo.h"
-#include "RadioGroup.h"
-#include "ScoreEntry.h"
-#include "ScoreFieldInput.h"
-#include "Settings.h"
-#include "WindowAnalysisViews.h"
-#include "WindowLook.h"
-#include "WorksheetCaptions.h"
-#include "WorksheetDataFile.h"
+#include "Metrics_Papers/ScoreEntry.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
+#include "TemplateForm/core/WorksheetDataFile.h"
+#include "TemplateForm/window/DescriptionText.h"
+#include "TemplateForm/window/LimitedMemo.h"
+#include "TemplateForm/window/RadioGroup.h"
+#include "TemplateForm/window/ScoreFieldInput.h"
+#include "TemplateForm/window/WindowAnalysisViews.h"
+#include "app/settings/Settings.h"
+#include "platform/qt/ExitConfirmation.h"
+#include "platform/qt/Guarded.h"
+#include "platform/qt/WindowLook.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -33,8 +33,8 @@ namespace kelvane {
 namespace {
 
 constexpr int kNotesMaxLength = 250;
-constexpr int kNotesHeight = 25;          // one line
-constexpr int kNotesExpandedHeight = 70;  // while edited with more than one line
+constexpr int kNotesHeight = 25; // one line
+constexpr int kNotesExpandedHeight = 70; // while edited with more than one line
 constexpr int kNotesLeft = 112;
 // The part of a score label that the score field to its right leaves open.
 constexpr int kScoreLabelRoom = 696 - 432 - 4;
@@ -63,12 +63,16 @@ std::string executableDataFileFolder()
     return DataFileFolder(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
 }
 
-}  // namespace
+} // namespace
 
-TfrmTemplate::TfrmTemplate(QWidget* parent) : TfrmTemplate(executableDataFileFolder(), parent) {}
+TfrmTemplate::TfrmTemplate(QWidget* parent)
+    : TfrmTemplate(executableDataFileFolder(), parent)
+{
+}
 
 TfrmTemplate::TfrmTemplate(const std::string& dataFileFolder, QWidget* parent)
-    : QWidget(parent), m_dataFilePath(DataFilePath(dataFileFolder))
+    : QWidget(parent)
+    , m_dataFilePath(DataFilePath(dataFileFolder))
 {
     createControls();
     guarded([this] { FormCreate(); });
@@ -77,8 +81,8 @@ TfrmTemplate::TfrmTemplate(const std::string& dataFileFolder, QWidget* parent)
 void TfrmTemplate::createControls()
 {
     setObjectName(QStringLiteral("frmTemplate"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(792, 573);
     setFont(systemFont(13));
 
@@ -92,7 +96,8 @@ void TfrmTemplate::createControls()
     QPalette descriptionColours = DescripFld->palette();
     descriptionColours.setColor(QPalette::Base, palette().color(QPalette::Window));
     DescripFld->setPalette(descriptionColours);
-    connect(DescripFld, &QPlainTextEdit::textChanged, this, guardedSlot(this, &TfrmTemplate::DescripFldChange));
+    connect(
+        DescripFld, &QPlainTextEdit::textChanged, this, guardedSlot(this, &TfrmTemplate::DescripFldChange));
 
     Panel3 = createPanel(this, "Panel3", QRect(12, 106, 768, 33), QFrame::Raised);
     lblComments = new QLabel(QString::fromStdString(kNotesCaption), Panel3);
@@ -111,32 +116,29 @@ void TfrmTemplate::createControls()
     memoComments->installEventFilter(this);
 
     Panel1 = createPanel(this, "Panel1", QRect(12, 143, 768, 346), QFrame::Raised);
-    Pairs_vs_Deviations = new RadioGroup(
-        QStringLiteral("Base analysis of differences on..."),
-        {QStringLiteral("PAIRWISE comparisons of Indexes"),
-         QStringLiteral("DEVIATIONS from an individual's mean Index score")},
+    Pairs_vs_Deviations = new RadioGroup(QStringLiteral("Base analysis of differences on..."),
+        { QStringLiteral("PAIRWISE comparisons of Indexes"),
+            QStringLiteral("DEVIATIONS from an individual's mean Index score") },
         Panel1);
     Pairs_vs_Deviations->setObjectName(QStringLiteral("Pairs_vs_Deviations"));
     Pairs_vs_Deviations->setGeometry(8, 8, 409, 73);
     Pairs_vs_Deviations->setItemIndex(1);
 
     Bonferroni = new RadioGroup(QStringLiteral("When testing for reliability of differences ..."),
-                                {QStringLiteral("Do NOT apply sequential Bonferroni correction"),
-                                 QStringLiteral("DO apply sequential Bonferroni correction")},
-                                Panel1);
+        { QStringLiteral("Do NOT apply sequential Bonferroni correction"),
+            QStringLiteral("DO apply sequential Bonferroni correction") },
+        Panel1);
     Bonferroni->setObjectName(QStringLiteral("Bonferroni"));
     Bonferroni->setGeometry(8, 88, 409, 65);
     Bonferroni->setItemIndex(0);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("Criterion for abnormally low score / large difference..."),
-                                 {QStringLiteral("25% of normative population"),
-                                  QStringLiteral("15.87% of normative population (corresponds to one SD)"),
-                                  QStringLiteral("15% of normative population"),
-                                  QStringLiteral("10% of normative population"),
-                                  QStringLiteral("5% of normative population"),
-                                  QStringLiteral("2% of normative population"),
-                                  QStringLiteral("1% of normative population")},
-                                 Panel1);
+        { QStringLiteral("25% of normative population"),
+            QStringLiteral("15.87% of normative population (corresponds to one SD)"),
+            QStringLiteral("15% of normative population"), QStringLiteral("10% of normative population"),
+            QStringLiteral("5% of normative population"), QStringLiteral("2% of normative population"),
+            QStringLiteral("1% of normative population") },
+        Panel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 160, 409, 177);
     RadioGroup1->setItemIndex(4);
@@ -153,7 +155,7 @@ void TfrmTemplate::createControls()
 
 void TfrmTemplate::createScoreFields()
 {
-    constexpr int labelWidths[kFieldCount] = {329, 329, 329, 321, 305, 329};
+    constexpr int labelWidths[kFieldCount] = { 329, 329, 329, 321, 305, 329 };
     for (int k = 1; k <= kFieldCount; ++k) {
         const int row = 40 * (k - 1);
         auto* caption = new QLabel(Panel1);
@@ -180,9 +182,10 @@ void TfrmTemplate::createButtons()
         QRect geometry;
         void (TfrmTemplate::*handler)();
     } buttons[] = {
-        {&cmdCompute, "cmdCompute", "Compute", QRect(28, 506, 165, 37), &TfrmTemplate::cmdComputeClick},
-        {&btnclearData, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37), &TfrmTemplate::btnclearDataClick},
-        {&ExitBtn, "ExitBtn", "Exit", QRect(603, 506, 161, 37), &TfrmTemplate::ExitBtnClick},
+        { &cmdCompute, "cmdCompute", "Compute", QRect(28, 506, 165, 37), &TfrmTemplate::cmdComputeClick },
+        { &btnclearData, "btnclearData", "Clear Data ", QRect(220, 506, 161, 37),
+            &TfrmTemplate::btnclearDataClick },
+        { &ExitBtn, "ExitBtn", "Exit", QRect(603, 506, 161, 37), &TfrmTemplate::ExitBtnClick },
     };
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QLatin1String(b.caption), this);
@@ -199,18 +202,30 @@ void TfrmTemplate::createButtons()
 void TfrmTemplate::setKeyboardOrder()
 {
     QList<QWidget*> order;
-    for (QLineEdit* field : m_txtInputs) order.append(field);
-    for (const RadioGroup* group : {RadioGroup1, Pairs_vs_Deviations, Bonferroni})
-        for (QRadioButton* item : group->items()) order.append(item);
+    for (QLineEdit* field : m_txtInputs)
+        order.append(field);
+    for (const RadioGroup* group : { RadioGroup1, Pairs_vs_Deviations, Bonferroni })
+        for (QRadioButton* item : group->items())
+            order.append(item);
     order << memoComments << cmdCompute << btnclearData << ExitBtn;
-    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
-std::string TfrmTemplate::fieldText(int k) const { return txtInput(k)->text().toStdString(); }
+std::string TfrmTemplate::fieldText(int k) const
+{
+    return txtInput(k)->text().toStdString();
+}
 
-void TfrmTemplate::setFieldText(int k, const std::string& text) { txtInput(k)->setText(QString::fromStdString(text)); }
+void TfrmTemplate::setFieldText(int k, const std::string& text)
+{
+    txtInput(k)->setText(QString::fromStdString(text));
+}
 
-std::string TfrmTemplate::fieldCaption(int k) const { return label(k)->text().toStdString(); }
+std::string TfrmTemplate::fieldCaption(int k) const
+{
+    return label(k)->text().toStdString();
+}
 
 void TfrmTemplate::focusField(int k)
 {
@@ -218,31 +233,47 @@ void TfrmTemplate::focusField(int k)
     txtInput(k)->selectAll();
 }
 
-int TfrmTemplate::pairsVsDeviationsIndex() const { return Pairs_vs_Deviations->itemIndex(); }
+int TfrmTemplate::pairsVsDeviationsIndex() const
+{
+    return Pairs_vs_Deviations->itemIndex();
+}
 
-int TfrmTemplate::bonferroniIndex() const { return Bonferroni->itemIndex(); }
+int TfrmTemplate::bonferroniIndex() const
+{
+    return Bonferroni->itemIndex();
+}
 
-int TfrmTemplate::criterionIndex() const { return RadioGroup1->itemIndex(); }
+int TfrmTemplate::criterionIndex() const
+{
+    return RadioGroup1->itemIndex();
+}
 
 std::vector<std::string> TfrmTemplate::notesLines() const
 {
     const QString text = memoComments->toPlainText();
-    if (text.isEmpty()) return {};
+    if (text.isEmpty())
+        return {};
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.back().isEmpty()) lines.removeLast();
+    if (lines.back().isEmpty())
+        lines.removeLast();
     std::vector<std::string> result;
-    for (const QString& line : lines) result.push_back(line.toStdString());
+    for (const QString& line : lines)
+        result.push_back(line.toStdString());
     return result;
 }
 
-std::string TfrmTemplate::commentsCaption() const { return lblComments->text().toStdString(); }
+std::string TfrmTemplate::commentsCaption() const
+{
+    return lblComments->text().toStdString();
+}
 
 void TfrmTemplate::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window restored from the task bar is shown by the system; only the
     // program's own showing runs the show behaviour.
-    if (!event->spontaneous()) guarded([this] { FormShow(); });
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
 }
 
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
@@ -252,7 +283,8 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     for (int k = 1; k <= kFieldCount; ++k) {
-        if (watched != txtInput(k)) continue;
+        if (watched != txtInput(k))
+            continue;
         // A key press whose handler failed is dropped, as if the field had
         // never seen it.
         bool consumed = event->type() == QEvent::KeyPress;
@@ -265,11 +297,15 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
 bool TfrmTemplate::filterScoreFieldEvent(int field, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress: return txtInputKeyPress(field, static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease: txtInputKeyUp(field); return false;
+    case QEvent::KeyPress:
+        return txtInputKeyPress(field, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        txtInputKeyUp(field);
+        return false;
     case QEvent::FocusIn:
         // Typing then replaces the field's text.
-        if (movesBetweenControls(event)) txtInput(field)->selectAll();
+        if (movesBetweenControls(event))
+            txtInput(field)->selectAll();
         return false;
     case QEvent::ContextMenu:
         execScoreFieldMenu(txtInput(field), static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -277,7 +313,8 @@ bool TfrmTemplate::filterScoreFieldEvent(int field, QEvent* event)
     case QEvent::MouseButtonRelease:
         // The middle button would paste the mouse selection past the filter.
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -285,20 +322,26 @@ void TfrmTemplate::filterNotesEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (movesBetweenControls(event)) memoCommentsEnter();
+        if (movesBetweenControls(event))
+            memoCommentsEnter();
         break;
-    case QEvent::KeyRelease: memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key()); break;
+    case QEvent::KeyRelease:
+        memoCommentsKeyUp(static_cast<QKeyEvent*>(event)->key());
+        break;
     case QEvent::FocusOut:
-        if (movesBetweenControls(event)) memoCommentsExit();
+        if (movesBetweenControls(event))
+            memoCommentsExit();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void TfrmTemplate::FormCreate()
 {
     memoComments->clear();
-    for (QLineEdit* field : m_txtInputs) field->clear();
+    for (QLineEdit* field : m_txtInputs)
+        field->clear();
     setWindowTitle(QString::fromStdString(AppTitle));
     DescripFld->setPlainText(QString::fromStdString(descriptionText()));
     for (int k = 1; k <= kFieldCount; ++k) {
@@ -321,22 +364,28 @@ void TfrmTemplate::FormShow()
     // The field after the last restored one takes the next score, if the
     // worksheet shows one; otherwise the last restored field takes the focus.
     int k = DataFieldCount;
-    if (k < kFieldCount && txtInput(k + 1)->isVisibleTo(this)) ++k;
+    if (k < kFieldCount && txtInput(k + 1)->isVisibleTo(this))
+        ++k;
     focusField(k);
 }
 
 void TfrmTemplate::DescripFldChange()
 {
     DescripFld->setVerticalScrollBarPolicy(
-        descriptionNeedsScrollBar(static_cast<int>(DescripFld->toPlainText().size())) ? Qt::ScrollBarAlwaysOn
-                                                                                      : Qt::ScrollBarAlwaysOff);
+        descriptionNeedsScrollBar(static_cast<int>(DescripFld->toPlainText().size()))
+            ? Qt::ScrollBarAlwaysOn
+            : Qt::ScrollBarAlwaysOff);
 }
 
-void TfrmTemplate::setNotesHeight(int height) { memoComments->resize(memoComments->width(), height); }
+void TfrmTemplate::setNotesHeight(int height)
+{
+    memoComments->resize(memoComments->width(), height);
+}
 
 void TfrmTemplate::memoCommentsEnter()
 {
-    if (memoComments->displayedLineCount() > 1) setNotesHeight(kNotesExpandedHeight);
+    if (memoComments->displayedLineCount() > 1)
+        setNotesHeight(kNotesExpandedHeight);
 }
 
 void TfrmTemplate::memoCommentsKeyUp(int key)
@@ -347,16 +396,22 @@ void TfrmTemplate::memoCommentsKeyUp(int key)
         setNotesHeight(kNotesExpandedHeight);
 }
 
-void TfrmTemplate::memoCommentsExit() { setNotesHeight(kNotesHeight); }
+void TfrmTemplate::memoCommentsExit()
+{
+    setNotesHeight(kNotesHeight);
+}
 
 bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event)
 {
     const std::optional<char> typed = typedCharacter(*event);
-    if (!typed) return false;
+    if (!typed)
+        return false;
     const char key = FilterScoreKey(*typed);
-    if (key == '\0') return true;
+    if (key == '\0')
+        return true;
     // Backspace, tab and Enter pass as themselves and keep their work.
-    if (key == *typed) return false;
+    if (key == *typed)
+        return false;
     txtInput(field)->insert(QString(QLatin1Char(key)));
     return true;
 }
@@ -365,14 +420,16 @@ void TfrmTemplate::txtInputKeyUp(int field)
 {
     const std::string text = fieldText(field);
     const std::string kept = LimitScoreLength(text);
-    if (kept == text) return;
+    if (kept == text)
+        return;
     setFieldText(field, kept);
     txtInput(field)->selectAll();
 }
 
 void TfrmTemplate::cmdComputeClick()
 {
-    if (!m_results) throw std::logic_error("The worksheet has no results window");
+    if (!m_results)
+        throw std::logic_error("The worksheet has no results window");
     WorksheetWindowView worksheet(*this);
     ResultsWindowView results(*this, *m_results);
     RunAnalysis(worksheet, results);
@@ -380,20 +437,25 @@ void TfrmTemplate::cmdComputeClick()
 
 void TfrmTemplate::btnclearDataClick()
 {
-    for (QLineEdit* field : m_txtInputs) field->clear();
+    for (QLineEdit* field : m_txtInputs)
+        field->clear();
     memoComments->clear();
     deleteDataFile();
     focusField(1);
 }
 
-void TfrmTemplate::ExitBtnClick() { confirmExit(); }
+void TfrmTemplate::ExitBtnClick()
+{
+    confirmExit();
+}
 
 void TfrmTemplate::LoadPreviousData()
 {
     // A failed restore is reported by the default error handling here rather
     // than at the end of creation, so that the fields are shown all the same.
     guarded([this] {
-        kelvane::LoadPreviousData(m_dataFilePath, [this](int k, const std::string& text) { setFieldText(k, text); });
+        kelvane::LoadPreviousData(
+            m_dataFilePath, [this](int k, const std::string& text) { setFieldText(k, text); });
     });
     showScoreFields();
 }
@@ -407,6 +469,9 @@ void TfrmTemplate::showScoreFields()
     }
 }
 
-void TfrmTemplate::deleteDataFile() { DeleteDataFile(m_dataFilePath); }
+void TfrmTemplate::deleteDataFile()
+{
+    DeleteDataFile(m_dataFilePath);
+}
 
-}  // namespace kelvane
+} // namespace kelvane

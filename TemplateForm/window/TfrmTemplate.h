@@ -115,8 +115,8 @@ private:
     RadioGroup* Pairs_vs_Deviations = nullptr;
     RadioGroup* Bonferroni = nullptr;
     RadioGroup* RadioGroup1 = nullptr;
-    std::array<QLabel*, kFieldCount> m_labels{};        // Label1 to Label6
-    std::array<QLineEdit*, kFieldCount> m_txtInputs{};  // txtInput1 to txtInput6
+    std::array<QLabel*, kFieldCount> m_labels {}; // Label1 to Label6
+    std::array<QLineEdit*, kFieldCount> m_txtInputs {}; // txtInput1 to txtInput6
     QFrame* pan1 = nullptr;
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;
@@ -126,4 +126,4 @@ private:
     TfrmTemplateResults* m_results = nullptr;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -3,7 +3,7 @@
 // showing and its caption. cmdComputeClick hands them to RunAnalysis.
 #pragma once
 
-#include "AnalysisRunFrame.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
 
 namespace kelvane {
 
@@ -12,7 +12,10 @@ class TfrmTemplateResults;
 
 class WorksheetWindowView final : public AnalysisWorksheet {
 public:
-    explicit WorksheetWindowView(TfrmTemplate& worksheet) : m_worksheet(worksheet) {}
+    explicit WorksheetWindowView(TfrmTemplate& worksheet)
+        : m_worksheet(worksheet)
+    {
+    }
 
     std::string FieldText(int k) const override;
     std::string FieldCaption(int k) const override;
@@ -28,7 +31,8 @@ private:
 class ResultsWindowView final : public AnalysisResults {
 public:
     ResultsWindowView(TfrmTemplate& worksheet, TfrmTemplateResults& results)
-        : m_worksheet(worksheet), m_results(results)
+        : m_worksheet(worksheet)
+        , m_results(results)
     {
     }
 
@@ -43,4 +47,4 @@ private:
     TfrmTemplateResults& m_results;
 };
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,6 +1,6 @@
-#include "ExitConfirmation.h"
+#include "platform/qt/ExitConfirmation.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 
@@ -8,7 +8,8 @@ namespace kelvane {
 
 void confirmExit()
 {
-    if (CurrentPlatform().AskYesNo("Exit from program?")) QCoreApplication::quit();
+    if (CurrentPlatform().AskYesNo("Exit from program?"))
+        QCoreApplication::quit();
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -7,4 +7,4 @@ namespace kelvane {
 // loop once the current handler has returned. On No nothing changes.
 void confirmExit();
 
-}  // namespace kelvane
+} // namespace kelvane

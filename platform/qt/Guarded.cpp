@@ -1,6 +1,6 @@
-#include "Guarded.h"
+#include "platform/qt/Guarded.h"
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <exception>
 
@@ -17,4 +17,4 @@ void guarded(const std::function<void()>& handler)
     }
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -13,10 +13,9 @@ namespace kelvane {
 void guarded(const std::function<void()>& handler);
 
 // A slot for connect() that runs window->handler() under guarded().
-template <class Window>
-auto guardedSlot(Window* window, void (Window::*handler)())
+template <class Window> auto guardedSlot(Window* window, void (Window::*handler)())
 {
     return [window, handler] { guarded([window, handler] { (window->*handler)(); }); };
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,6 +1,6 @@
-#include "KelvaneApplication.h"
+#include "platform/qt/KelvaneApplication.h"
 
-#include "Guarded.h"
+#include "platform/qt/Guarded.h"
 
 namespace kelvane {
 
@@ -11,4 +11,4 @@ bool KelvaneApplication::notify(QObject* receiver, QEvent* event)
     return handled;
 }
 
-}  // namespace kelvane
+} // namespace kelvane

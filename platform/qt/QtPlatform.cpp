@@ -1,4 +1,4 @@
-#include "QtPlatform.h"
+#include "platform/qt/QtPlatform.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,16 +11,22 @@ namespace {
 QMessageBox::Icon iconOf(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Information:
+        return QMessageBox::Information;
     }
     return QMessageBox::NoIcon;
 }
 
-}  // namespace
+} // namespace
 
-QString messageBoxTitle() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString messageBoxTitle()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
 QString messageBoxText(const std::string& text)
 {
@@ -31,8 +37,8 @@ QString messageBoxText(const std::string& text)
 
 std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const std::string& text)
 {
-    auto box = std::make_unique<QMessageBox>(iconOf(kind), messageBoxTitle(), messageBoxText(text),
-                                             QMessageBox::Ok, QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(
+        iconOf(kind), messageBoxTitle(), messageBoxText(text), QMessageBox::Ok, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     return box;
 }
@@ -40,24 +46,34 @@ std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const std::strin
 std::unique_ptr<QMessageBox> createQuestionBox(const std::string& text)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Question, messageBoxTitle(), messageBoxText(text),
-                                             QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::No);
     return box;
 }
 
-void QtPlatform::ShowMessage(MessageKind kind, const std::string& text) { createMessageBox(kind, text)->exec(); }
+void QtPlatform::ShowMessage(MessageKind kind, const std::string& text)
+{
+    createMessageBox(kind, text)->exec();
+}
 
-bool QtPlatform::AskYesNo(const std::string& text) { return createQuestionBox(text)->exec() == QMessageBox::Yes; }
+bool QtPlatform::AskYesNo(const std::string& text)
+{
+    return createQuestionBox(text)->exec() == QMessageBox::Yes;
+}
 
-void QtPlatform::Beep() { QApplication::beep(); }
+void QtPlatform::Beep()
+{
+    QApplication::beep();
+}
 
 void QtPlatform::SetBusyCursor(bool busy)
 {
     // The busy cursor is a setting, not a stack: setting it twice needs only
     // one restore, so only a change of state touches Qt's override stack.
-    if (busy == m_busy) return;
+    if (busy == m_busy)
+        return;
     if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
@@ -65,4 +81,4 @@ void QtPlatform::SetBusyCursor(bool busy)
     m_busy = busy;
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -3,7 +3,7 @@
 // are separate so that tests can check a box without opening it.
 #pragma once
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <QString>
 #include <memory>
@@ -38,4 +38,4 @@ std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const std::strin
 // A question box with Yes (the default) and No; Escape answers No.
 std::unique_ptr<QMessageBox> createQuestionBox(const std::string& text);
 
-}  // namespace kelvane
+} // namespace kelvane

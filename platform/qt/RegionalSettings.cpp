@@ -1,4 +1,4 @@
-#include "RegionalSettings.h"
+#include "platform/qt/RegionalSettings.h"
 
 #include <QLocale>
 
@@ -7,8 +7,9 @@ namespace kelvane {
 char decimalSeparatorOf(const QLocale& locale)
 {
     const QString point = locale.decimalPoint();
-    if (point.isEmpty() || point.front().unicode() >= 0x80) return '.';
+    if (point.isEmpty() || point.front().unicode() >= 0x80)
+        return '.';
     return static_cast<char>(point.front().unicode());
 }
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -10,4 +10,4 @@ namespace kelvane {
 // the report could not carry, falls back to '.'.
 char decimalSeparatorOf(const QLocale& locale);
 
-}  // namespace kelvane
+} // namespace kelvane

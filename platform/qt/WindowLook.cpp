@@ -1,4 +1,4 @@
-#include "WindowLook.h"
+#include "platform/qt/WindowLook.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -28,7 +28,8 @@ void condenseToFit(QWidget* control, int room)
     constexpr int narrowest = 70;
     constexpr int step = 5;
     QFont font = control->font();
-    for (int stretch = 100 - step; control->sizeHint().width() > room && stretch >= narrowest; stretch -= step) {
+    for (int stretch = 100 - step; control->sizeHint().width() > room && stretch >= narrowest;
+         stretch -= step) {
         font.setStretch(stretch);
         control->setFont(font);
     }
@@ -37,10 +38,11 @@ void condenseToFit(QWidget* control, int room)
 void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
-    if (!screen) return;
+    if (!screen)
+        return;
     QRect frame(QPoint(), window->size());
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
 }
 
-}  // namespace kelvane
+} // namespace kelvane

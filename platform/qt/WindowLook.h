@@ -24,4 +24,4 @@ void condenseToFit(QWidget* control, int room);
 // Moves a window so that its client area is centred on its screen.
 void centreOnScreen(QWidget* window);
 
-}  // namespace kelvane
+} // namespace kelvane

@@ -1,7 +1,7 @@
-#include "abnormality.h"
+#include "Metrics_Papers/abnormality.h"
 
-#include "RecordingPlatform.h"
-#include "normative_fixture.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 namespace kelvane {
 namespace {
 
-using testing::Fill;
-using testing::FlagsFrom;
-using testing::NormCorrelations;
-using testing::NormSds;
-using testing::RecordingPlatform;
-using testing::VectorFrom;
+using test_support::Fill;
+using test_support::FlagsFrom;
+using test_support::NormCorrelations;
+using test_support::NormSds;
+using test_support::RecordingPlatform;
+using test_support::VectorFrom;
 
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 
@@ -30,7 +30,8 @@ TEST(SdOfPairwiseDifferences, ImMinusVcIsExactly18)
 TEST(SdOfPairwiseDifferences, PairsWithAMissingIndexAreZero)
 {
     tMatrix d;
-    sd_of_pairwise_differences(5, NormSds(), FlagsFrom({ true, false, true, true, true }), NormCorrelations(), d);
+    sd_of_pairwise_differences(
+        5, NormSds(), FlagsFrom({ true, false, true, true, true }), NormCorrelations(), d);
     EXPECT_EQ(d(1, 2), 0.0L);
     EXPECT_EQ(d(2, 5), 0.0L);
     EXPECT_NEAR(d(1, 3), std::sqrt(450 - 2 * 103.5L), 1e-15L);
@@ -62,7 +63,8 @@ TEST(DeviationAbnormality, ZeroAndOneSdDeviations)
     RecordingPlatform platform;
     tVector same = Fill(3, -7);
     tVector either = Fill(3, -7);
-    deviation_abnormality(VectorFrom({ 0, -9, 9 }), FlagsFrom({ true, true, false }), VectorFrom({ 9, 9, 9 }), 3, same, either);
+    deviation_abnormality(
+        VectorFrom({ 0, -9, 9 }), FlagsFrom({ true, true, false }), VectorFrom({ 9, 9, 9 }), 3, same, either);
     EXPECT_EQ(same[1], 50.0L);
     EXPECT_EQ(either[1], 100.0L);
     EXPECT_NEAR(same[2], 15.8655L, 0.00005L); // 100 * (1 - Phi(1))

@@ -1,6 +1,6 @@
-#include "bonferroni.h"
+#include "Metrics_Papers/bonferroni.h"
 
-#include "normative_fixture.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 namespace kelvane {
 namespace {
 
-using testing::FlagsFrom;
-using testing::VectorFrom;
+using test_support::FlagsFrom;
+using test_support::VectorFrom;
 
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 
@@ -48,8 +48,8 @@ TEST(SequentialBonferroniVector, Examples)
     };
     const Case cases[] = {
         { "smallest fails .05 / 5", kAllFive, VectorFrom({ 0.011L, 0.030L, 0.020L, 0.5L, 0.6L }), 0.05L, {} },
-        { "second flagged, then .02 fails .05 / 4", kAllFive, VectorFrom({ 0.02L, 0.009L, 0.5L, 0.5L, 0.5L }), 0.05L,
-            { 2 } },
+        { "second flagged, then .02 fails .05 / 4", kAllFive, VectorFrom({ 0.02L, 0.009L, 0.5L, 0.5L, 0.5L }),
+            0.05L, { 2 } },
         // Pass 1 flags Index 2 only; in pass 2 each flag lowers k at once, so
         // Indexes 3, 4 and 5 follow Index 1 in the same pass.
         { "step-down within a pass", kAllFive, VectorFrom({ 0.0124L, 0.009L, 0.016L, 0.024L, 0.049L }), 0.05L,

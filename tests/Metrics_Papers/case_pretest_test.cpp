@@ -2,9 +2,9 @@
 // tally_simulated_case: it must answer only where it is certain, and then
 // with the extended counts; profiles built to lie on a cut-off, NaN deviates
 // and criteria that are not finite must be left to the extended classifier.
-#include "case_pretest.h"
-#include "monte_carlo.h"
-#include "normative_fixture.h"
+#include "Metrics_Papers/case_pretest.h"
+#include "Metrics_Papers/monte_carlo.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@
 namespace kelvane {
 namespace {
 
-using testing::FlagsFrom;
-using testing::NormCorrelations;
+using test_support::FlagsFrom;
+using test_support::NormCorrelations;
 
 constexpr extended kLow5 = -1.644854L; // the 5% row of the criterion table
 constexpr extended kLarge5 = 1.959964L;

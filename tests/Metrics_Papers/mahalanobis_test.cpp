@@ -1,17 +1,17 @@
-#include "mahalanobis.h"
+#include "Metrics_Papers/mahalanobis.h"
 
-#include "normative_fixture.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
 
-using testing::Fill;
-using testing::FlagsFrom;
-using testing::NormCorrelations;
-using testing::NormSds;
-using testing::VectorFrom;
+using test_support::Fill;
+using test_support::FlagsFrom;
+using test_support::NormCorrelations;
+using test_support::NormSds;
+using test_support::VectorFrom;
 
 struct Result {
     extended d2 = -1;
@@ -46,8 +46,8 @@ TEST(MahalanobisTest, PublishedFigures)
     };
     const Case cases[] = {
         // z = +1 and -1 with r = .28: (1 + .56 + 1) / (1 - .0784).
-        { "IM and VC only", VectorFrom({ 115, 85, 100, 100, 100 }), FlagsFrom({ true, true, false, false, false }),
-            2.7778L, 0.2494L, 2 },
+        { "IM and VC only", VectorFrom({ 115, 85, 100, 100, 100 }),
+            FlagsFrom({ true, true, false, false, false }), 2.7778L, 0.2494L, 2 },
         { "all five at 85", Fill(5, 85), FlagsFrom({ true, true, true, true, true }), 1.9769L, 0.8523L, 5 },
     };
     for (const Case& c : cases) {
@@ -62,11 +62,12 @@ TEST(MahalanobisTest, MissingIndexLeavesTheCorrelationBlock)
 {
     // Indexes 1, 3 and 5 of the five give exactly what the three alone give.
     const tMatrix full = NormCorrelations();
-    const tMatrix three = testing::NormCorrelationsOf135();
+    const tMatrix three = test_support::NormCorrelationsOf135();
 
-    const Result fromFive
-        = Mahalanobis(5, VectorFrom({ 80, 140, 95, 60, 110 }), FlagsFrom({ true, false, true, false, true }), full);
-    const Result fromThree = Mahalanobis(3, VectorFrom({ 80, 95, 110 }), FlagsFrom({ true, true, true }), three);
+    const Result fromFive = Mahalanobis(
+        5, VectorFrom({ 80, 140, 95, 60, 110 }), FlagsFrom({ true, false, true, false, true }), full);
+    const Result fromThree
+        = Mahalanobis(3, VectorFrom({ 80, 95, 110 }), FlagsFrom({ true, true, true }), three);
     EXPECT_EQ(fromFive.df, 3);
     EXPECT_EQ(fromFive.d2, fromThree.d2);
     EXPECT_EQ(fromFive.p, fromThree.p);

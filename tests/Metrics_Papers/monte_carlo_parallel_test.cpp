@@ -4,12 +4,12 @@
 // table, case counts from 0 past m, many stream positions, any number of
 // threads and rounds, every SIMD kernel, the full million and consecutive
 // calls.
-#include "monte_carlo.h"
-#include "monte_carlo_parallel.h"
+#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/monte_carlo_parallel.h"
 
-#include "NumberFormat.h"
-#include "RecordingPlatform.h"
-#include "normative_fixture.h"
+#include "numfmt/NumberFormat.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 namespace kelvane {
 namespace {
 
-using testing::FlagsFrom;
-using testing::NormCorrelations;
-using testing::RecordingPlatform;
+using test_support::FlagsFrom;
+using test_support::NormCorrelations;
+using test_support::RecordingPlatform;
 
 // The cut-off pairs (low_cutoff, large_cutoff) of the criterion table,
 // items 0 to 6: 25%, 15.87%, 15%, 10%, 5%, 2% and 1%.

@@ -1,9 +1,9 @@
-#include "monte_carlo.h"
+#include "Metrics_Papers/monte_carlo.h"
 
-#include "Distributions.h"
-#include "NumberFormat.h"
-#include "RecordingPlatform.h"
-#include "normative_fixture.h"
+#include "distrib/Distributions.h"
+#include "numfmt/NumberFormat.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 namespace kelvane {
 namespace {
 
-using testing::FlagsFrom;
-using testing::NormCorrelations;
-using testing::RecordingPlatform;
+using test_support::FlagsFrom;
+using test_support::NormCorrelations;
+using test_support::RecordingPlatform;
 
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 constexpr extended kLow5 = -1.644854L; // 5% criterion
@@ -92,11 +92,12 @@ TEST(MonteCarlo, MissingIndexesTakeNoPart)
     // Indexes 1, 3 and 5 of the five simulate exactly what the three alone do,
     // and draw three deviates per case, not five.
     const tMatrix full = NormCorrelations();
-    const tMatrix three = testing::NormCorrelationsOf135();
+    const tMatrix three = test_support::NormCorrelationsOf135();
     const tBoolean_vector firstThree = FlagsFrom({ true, true, true, false, false });
 
     SetUniformState(kUniformStartState);
-    const BaseRates fromFive = Simulate(full, FlagsFrom({ true, false, true, false, true }), 1, 1, 1, kFewCases);
+    const BaseRates fromFive
+        = Simulate(full, FlagsFrom({ true, false, true, false, true }), 1, 1, 1, kFewCases);
     const UniformState afterFive = GetUniformState();
     SetUniformState(kUniformStartState);
     const BaseRates fromThree = Simulate(three, firstThree, 1, 1, 1, kFewCases);

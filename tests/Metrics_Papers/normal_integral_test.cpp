@@ -1,6 +1,6 @@
-#include "normal_integral.h"
+#include "Metrics_Papers/normal_integral.h"
 
-#include "RecordingPlatform.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace kelvane {
 namespace {
 
-using testing::RecordedMessage;
-using testing::RecordingPlatform;
+using test_support::RecordedMessage;
+using test_support::RecordingPlatform;
 
 // The Simpson estimates S_2, S_3, ... of one integral, built from the
 // trapezoid stages; index j holds S_j.

@@ -3,12 +3,12 @@
 // the correlations formed as covariance / 225 exactly as the model forms them.
 #pragma once
 
-#include "FixedContainerBuilders.h"
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
+#include "tests/support/FixedContainerBuilders.h"
 
 #include <initializer_list>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 inline tVector Fill(int n, extended value)
 {
@@ -66,4 +66,4 @@ inline tVector NormSems()
         6.18465843842649L, 3.674234614174767L });
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::test_support

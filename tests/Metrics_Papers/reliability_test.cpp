@@ -1,7 +1,7 @@
-#include "reliability.h"
+#include "Metrics_Papers/reliability.h"
 
-#include "RecordingPlatform.h"
-#include "normative_fixture.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 namespace kelvane {
 namespace {
 
-using testing::Fill;
-using testing::FlagsFrom;
-using testing::NormSems;
-using testing::RecordingPlatform;
-using testing::VectorFrom;
+using test_support::Fill;
+using test_support::FlagsFrom;
+using test_support::NormSems;
+using test_support::RecordingPlatform;
+using test_support::VectorFrom;
 
 // Standard normal upper tail, for checking the Simpson-based probabilities.
 extended UpperTail(extended z)
@@ -88,8 +88,8 @@ TEST(DeviationReliability, ZeroDeviationNeedsNoIntegral)
     RecordingPlatform platform;
     extended mean = 0;
     tVector dev, p1, p2, lower, upper;
-    deviation_reliability(
-        2, VectorFrom({ 95, 95 }), FlagsFrom({ true, true }), VectorFrom({ 5, 5 }), mean, dev, p1, p2, lower, upper);
+    deviation_reliability(2, VectorFrom({ 95, 95 }), FlagsFrom({ true, true }), VectorFrom({ 5, 5 }), mean,
+        dev, p1, p2, lower, upper);
     EXPECT_EQ(dev[1], 0.0L);
     EXPECT_EQ(p1[1], 0.5L);
     EXPECT_EQ(p2[1], 1.0L);
@@ -103,7 +103,8 @@ TEST(PairwiseReliability, DifferenceIsEarlierMinusLaterIndex)
     const extended sem = std::sqrt(72.0L);
     tMatrix p;
     tMatrix lim;
-    pairwise_reliability(2, VectorFrom({ 100, 110 }), NormSems(), FlagsFrom({ true, true }), 95.0L, true, p, lim);
+    pairwise_reliability(
+        2, VectorFrom({ 100, 110 }), NormSems(), FlagsFrom({ true, true }), 95.0L, true, p, lim);
     EXPECT_EQ(p(2, 1), -10.0L);
     EXPECT_NEAR(p(1, 2), UpperTail(10 / sem), 1e-9L);
     EXPECT_NEAR(lim(2, 1), -10 - 1.959964L * sem, 1e-5L);
@@ -114,7 +115,8 @@ TEST(PairwiseReliability, EqualScoresHaveProbabilityOneHalf)
 {
     tMatrix p;
     tMatrix lim;
-    pairwise_reliability(2, VectorFrom({ 95, 95 }), NormSems(), FlagsFrom({ true, true }), 95.0L, true, p, lim);
+    pairwise_reliability(
+        2, VectorFrom({ 95, 95 }), NormSems(), FlagsFrom({ true, true }), 95.0L, true, p, lim);
     EXPECT_EQ(p(2, 1), 0.0L);
     EXPECT_EQ(p(1, 2), 0.5L);
 }

@@ -1,6 +1,6 @@
-#include "NumberFormat.h"
-#include "RecordingPlatform.h"
-#include "ScoreEntry.h"
+#include "Metrics_Papers/ScoreEntry.h"
+#include "numfmt/NumberFormat.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 namespace kelvane {
 namespace {
 
-using testing::RecordedMessage;
-using testing::RecordingPlatform;
+using test_support::RecordedMessage;
+using test_support::RecordingPlatform;
 
 const std::string kNumericOnly = "INPUT ERROR\r\rEnter numeric data only.";
 

@@ -1,17 +1,17 @@
-#include "score_limits.h"
+#include "Metrics_Papers/score_limits.h"
 
-#include "normative_fixture.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
 
 #include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
 
-using testing::Fill;
-using testing::FlagsFrom;
-using testing::NormReliabilities;
-using testing::NormSds;
-using testing::VectorFrom;
+using test_support::Fill;
+using test_support::FlagsFrom;
+using test_support::NormReliabilities;
+using test_support::NormSds;
+using test_support::VectorFrom;
 
 TEST(SemVector, NormativeSemsToFourDecimals)
 {
@@ -63,7 +63,8 @@ TEST(ScoreConfidenceLimits, CriticalValueOneAndTwoTailed)
     for (const Case c : { Case { true, 1.959964L }, Case { false, 1.644854L } }) {
         tVector lower;
         tVector upper;
-        score_confidence_limits(1, VectorFrom({ 100 }), unitSem, FlagsFrom({ true }), 95.0L, c.two_tailed, lower, upper);
+        score_confidence_limits(
+            1, VectorFrom({ 100 }), unitSem, FlagsFrom({ true }), 95.0L, c.two_tailed, lower, upper);
         EXPECT_NEAR(upper[1] - 100, c.critical, 5e-7L) << "two-tailed " << c.two_tailed;
         EXPECT_NEAR(100 - lower[1], c.critical, 5e-7L) << "two-tailed " << c.two_tailed;
     }
@@ -73,8 +74,8 @@ TEST(ScoreConfidenceLimits, SkipsIndexesNotRequired)
 {
     tVector lower = Fill(2, -7);
     tVector upper = Fill(2, -8);
-    score_confidence_limits(
-        2, VectorFrom({ 85, 85 }), VectorFrom({ 5, 5 }), FlagsFrom({ false, true }), 95.0L, true, lower, upper);
+    score_confidence_limits(2, VectorFrom({ 85, 85 }), VectorFrom({ 5, 5 }), FlagsFrom({ false, true }),
+        95.0L, true, lower, upper);
     EXPECT_EQ(lower[1], -7.0L);
     EXPECT_EQ(upper[1], -8.0L);
     EXPECT_LT(lower[2], 85.0L);
@@ -94,7 +95,8 @@ TEST(ScoreConfidenceLimits, LowerLimitMayOverwriteTheScores)
 TEST(PercentileRanks, RanksOfScoresAtAndBelowTheMean)
 {
     tVector ranks = Fill(3, -7);
-    percentile_ranks(VectorFrom({ 100, 85, 70 }), Fill(3, 100), NormSds(), 3, FlagsFrom({ true, true, false }), ranks);
+    percentile_ranks(
+        VectorFrom({ 100, 85, 70 }), Fill(3, 100), NormSds(), 3, FlagsFrom({ true, true, false }), ranks);
     EXPECT_EQ(ranks[1], 50.0L);
     EXPECT_NEAR(ranks[2], 15.87L, 0.005L);
     EXPECT_EQ(ranks[3], -7.0L);

@@ -1,6 +1,6 @@
 // The work crew runs every item of every round exactly once, on worker
 // numbers within its size, for any number of threads and rounds in a row.
-#include "work_crew.h"
+#include "Metrics_Papers/work_crew.h"
 
 #include <gtest/gtest.h>
 

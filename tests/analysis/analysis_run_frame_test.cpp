@@ -11,12 +11,12 @@
 // the Monte Carlo stream started at its start state; 17.96% for one
 // abnormally low score of five at 5% is the figure the worksheet's
 // description quotes.
-#include "AnalysisRunFrame.h"
-#include "Platform.h"
-#include "Settings.h"
-#include "WorksheetCaptions.h"
-#include "distrib.h"
-#include "report_golden.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
+#include "app/settings/Settings.h"
+#include "distrib/distrib.h"
+#include "platform/Platform.h"
+#include "tests/analysis/report_golden.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -24,8 +24,8 @@
 namespace kelvane {
 namespace {
 
-using testing::ReadExpectedLines;
-using testing::SameLines;
+using test_support::ReadExpectedLines;
+using test_support::SameLines;
 
 using EventLog = std::vector<std::string>;
 
@@ -236,7 +236,10 @@ TEST_P(AnalysisRunFrameReports, CompletedRunAppendsTheExpectedReport)
 }
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const EndToEndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndToEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisRunFrameReports, ::testing::ValuesIn(kEndToEndCases),
     [](const ::testing::TestParamInfo<EndToEndCase>& info) { return info.param.name; });

@@ -1,13 +1,13 @@
 // The computation stage on whole runs. Expected figures were computed
 // independently (NumPy, closed-form normal and chi-square tails) from the
 // published norms, to the decimals given.
-#include "ComputationStage.h"
+#include "TemplateForm/core/ComputationStage.h"
 
-#include "NormativeModel.h"
-#include "NumberFormat.h"
-#include "RecordingPlatform.h"
-#include "distrib.h"
-#include "monte_carlo.h"
+#include "Metrics_Papers/monte_carlo.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "distrib/distrib.h"
+#include "numfmt/NumberFormat.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 namespace kelvane {
 namespace {
 
-using testing::RecordingPlatform;
+using test_support::RecordingPlatform;
 
 constexpr int k5Percent = 4; // RadioGroup1 item
 

@@ -1,7 +1,7 @@
-#include "NormativeModel.h"
+#include "TemplateForm/core/NormativeModel.h"
 
-#include "abnormality.h"
-#include "score_limits.h"
+#include "Metrics_Papers/abnormality.h"
+#include "Metrics_Papers/score_limits.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // one report line per file line, compared whole line by whole line.
 #pragma once
 
-#include "NumberFormat.h"
-#include "ReportText.h"
+#include "TemplateForm/core/ReportText.h"
+#include "numfmt/NumberFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 inline ReportLines ReadExpectedLines(const std::string& fileName)
 {
@@ -45,4 +45,4 @@ inline ::testing::AssertionResult SameLines(const ReportLines& actual, const Rep
         << differences;
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::test_support

@@ -3,19 +3,19 @@
 // blank lines, rule lines, printf-style fields with half-away-from-zero
 // rounding) for the values set below; none was produced by this code. The
 // values are chosen for their layout, not computed from the scores.
-#include "ReportDifferences.h"
-#include "ReportInputs.h"
-#include "ReportScores.h"
-#include "Settings.h"
-#include "report_golden.h"
+#include "TemplateForm/core/ReportDifferences.h"
+#include "TemplateForm/core/ReportInputs.h"
+#include "TemplateForm/core/ReportScores.h"
+#include "app/settings/Settings.h"
+#include "tests/analysis/report_golden.h"
 
 #include <algorithm>
 
 namespace kelvane {
 namespace {
 
-using testing::ReadExpectedLines;
-using testing::SameLines;
+using test_support::ReadExpectedLines;
+using test_support::SameLines;
 
 struct ScoreRow {
     int index;
@@ -208,7 +208,10 @@ TEST_P(ReportWritersGolden, FirstReportInTheViewMatchesTheExpectedFile)
 }
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReportWritersGolden, ::testing::ValuesIn(kGoldenCases),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return info.param.name; });

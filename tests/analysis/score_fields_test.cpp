@@ -1,5 +1,5 @@
-#include "RecordingPlatform.h"
-#include "ScoreFields.h"
+#include "TemplateForm/core/ScoreFields.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 namespace kelvane {
 namespace {
 
-using testing::RecordedMessage;
-using testing::RecordingPlatform;
+using test_support::RecordedMessage;
+using test_support::RecordingPlatform;
 
 const std::array<std::string, N> kCaptions = {
     "Immediate Memory Index score:",

@@ -1,8 +1,8 @@
-#include "NumberFormat.h"
-#include "Platform.h"
-#include "RecordingPlatform.h"
-#include "ScoreEntry.h"
-#include "WorksheetDataFile.h"
+#include "Metrics_Papers/ScoreEntry.h"
+#include "TemplateForm/core/WorksheetDataFile.h"
+#include "numfmt/NumberFormat.h"
+#include "platform/Platform.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ namespace kelvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RecordedMessage;
-using testing::RecordingPlatform;
+using test_support::RecordedMessage;
+using test_support::RecordingPlatform;
 
 // The fields of a worksheet as the restore leaves them, starting empty, and
 // the order in which they were set.

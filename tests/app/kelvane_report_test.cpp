@@ -1,20 +1,20 @@
 // kelvane-report run in-process: its report is the frame's report for the
 // same inputs, its refusals are the worksheet's messages with status 2, and
 // malformed arguments get the usage text with status 2.
-#include "kelvane_report_cli.h"
+#include "app/kelvane_report_cli.h"
 
-#include "../analysis/report_golden.h"
-#include "AnalysisRunFrame.h"
-#include "InMemoryAnalysisViews.h"
-#include "distrib.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/InMemoryAnalysisViews.h"
+#include "distrib/distrib.h"
+#include "tests/analysis/report_golden.h"
 
 #include <sstream>
 
 namespace kelvane {
 namespace {
 
-using testing::ReadExpectedLines;
-using testing::SameLines;
+using test_support::ReadExpectedLines;
+using test_support::SameLines;
 
 struct Outcome {
     int status;
@@ -118,7 +118,10 @@ TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
 }
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });

@@ -1,9 +1,9 @@
 // The tolerance test, the whole-number test, the bound checks and the text
 // of a bound. Expected values follow from the tolerance 5e-12, the integer
 // limit 2147483647 and the pattern "0.############".
-#include "ArgumentErrorAssert.h"
-#include "NumberFormat.h"
-#include "distrib.h"
+#include "distrib/distrib.h"
+#include "numfmt/NumberFormat.h"
+#include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace kelvane {
 namespace {
 
-using testing::RaisesArgumentError;
+using test_support::RaisesArgumentError;
 
 const extended kNaN = std::numeric_limits<extended>::quiet_NaN();
 

@@ -2,13 +2,13 @@
 // the message is what the user reads, so its type alone proves little.
 #pragma once
 
-#include "distrib.h"
+#include "distrib/distrib.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 template <typename Call>
 ::testing::AssertionResult RaisesArgumentError(Call&& call, const std::string& expectedMessage)
@@ -27,4 +27,4 @@ template <typename Call>
         << "no exception, expected EArgumentError \"" << expectedMessage << "\"";
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::test_support

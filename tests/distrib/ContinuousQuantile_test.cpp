@@ -1,8 +1,8 @@
 // The generic operations of the base classes: the quantile search, the
 // interval probability and the draw by inversion. Reference values: the
 // standard normal and exponential quantiles to 30 digits (mpmath).
-#include "ArgumentErrorAssert.h"
-#include "Distributions.h"
+#include "distrib/Distributions.h"
+#include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 namespace kelvane {
 namespace {
 
-using testing::RaisesArgumentError;
+using test_support::RaisesArgumentError;
 
 TEST(ContinuousQuantileTest, StandardNormalQuantiles)
 {

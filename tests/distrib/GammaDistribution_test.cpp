@@ -3,8 +3,8 @@
 // follow from the log-gamma series, the incomplete gamma function and, above
 // shape 500, the Wilson-Hilferty approximation; moments and densities from
 // their closed forms.
-#include "ArgumentErrorAssert.h"
-#include "Distributions.h"
+#include "distrib/Distributions.h"
+#include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace kelvane {
 namespace {
 
-using testing::RaisesArgumentError;
+using test_support::RaisesArgumentError;
 
 struct CumulativeCase {
     extended x, expected, tolerance;

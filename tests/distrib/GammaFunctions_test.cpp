@@ -2,8 +2,8 @@
 // Reference values: exact functions (mpmath) to 9 decimals, well clear of
 // the eleventh-digit departure of the six-term log-gamma series, and that
 // series' own departures where they are the point.
-#include "ArgumentErrorAssert.h"
-#include "distrib.h"
+#include "distrib/distrib.h"
+#include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace kelvane {
 namespace {
 
-using testing::RaisesArgumentError;
+using test_support::RaisesArgumentError;
 
 struct Reference {
     extended x;

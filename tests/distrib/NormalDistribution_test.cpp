@@ -2,8 +2,8 @@
 // parameter checks. Reference values: the standard normal to 30 digits
 // (mpmath); the draws are the Kinderman-Monahan method run by hand on the
 // generator's start stream.
-#include "ArgumentErrorAssert.h"
-#include "Distributions.h"
+#include "distrib/Distributions.h"
+#include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace kelvane {
 namespace {
 
-using testing::RaisesArgumentError;
+using test_support::RaisesArgumentError;
 
 TEST(NormalDistributionTest, DensityAtTheMean)
 {

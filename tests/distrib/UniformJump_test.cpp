@@ -1,7 +1,7 @@
 // The stateless step and the jumps of the uniform source: Schrage's step
 // must be the plain product modulo the modulus for every seed it can meet,
 // and a jump of n steps must land where n single steps do.
-#include "UniformStep.h"
+#include "distrib/UniformStep.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // folder.
 #pragma once
 
-#include "RadioGroup.h"
-#include "RecordingPlatform.h"
-#include "TfrmTemplate.h"
-#include "TfrmTemplateResults.h"
+#include "TemplateForm/window/RadioGroup.h"
+#include "TemplateForm/window/TfrmTemplate.h"
+#include "TemplateResults/TfrmTemplateResults.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -17,11 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 class TwoWindows {
 public:
-    explicit TwoWindows(const QTemporaryDir& dataFileFolder) : worksheet(dataFileFolder.path().toStdString())
+    explicit TwoWindows(const QTemporaryDir& dataFileFolder)
+        : worksheet(dataFileFolder.path().toStdString())
     {
         worksheet.setResultsWindow(&results);
         results.setWorksheet(&worksheet);
@@ -30,21 +31,30 @@ public:
     TfrmTemplate worksheet;
     TfrmTemplateResults results;
 
-    template <class T>
-    static T* control(const QWidget& window, const QString& name)
+    template <class T> static T* control(const QWidget& window, const QString& name)
     {
         T* found = window.findChild<T*>(name);
-        if (!found) qFatal("no control %s", qPrintable(name));
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
         return found;
     }
-    QLineEdit* field(int k) const { return control<QLineEdit>(worksheet, QStringLiteral("txtInput%1").arg(k)); }
-    QPlainTextEdit* notes() const { return control<QPlainTextEdit>(worksheet, QStringLiteral("memoComments")); }
+    QLineEdit* field(int k) const
+    {
+        return control<QLineEdit>(worksheet, QStringLiteral("txtInput%1").arg(k));
+    }
+    QPlainTextEdit* notes() const
+    {
+        return control<QPlainTextEdit>(worksheet, QStringLiteral("memoComments"));
+    }
     RadioGroup* group(const char* name) const { return control<RadioGroup>(worksheet, QLatin1String(name)); }
     QPushButton* worksheetButton(const char* name) const
     {
         return control<QPushButton>(worksheet, QLatin1String(name));
     }
-    QPushButton* resultsButton(const char* name) const { return control<QPushButton>(results, QLatin1String(name)); }
+    QPushButton* resultsButton(const char* name) const
+    {
+        return control<QPushButton>(results, QLatin1String(name));
+    }
 
     bool showWorksheet()
     {
@@ -58,7 +68,8 @@ public:
     QStringList resultLines() const
     {
         QStringList lines = QString::fromStdString(results.text()).split(QLatin1Char('\n'));
-        if (lines.back().isEmpty()) lines.removeLast();
+        if (lines.back().isEmpty())
+            lines.removeLast();
         return lines;
     }
 };
@@ -67,22 +78,26 @@ public:
 // failing comparison prints readably.
 inline QString shownAs(MessageKind kind, const std::string& text)
 {
-    const char* name = kind == MessageKind::Warning ? "Warning" : kind == MessageKind::Error ? "Error" : "Information";
-    return QLatin1String(name) + QStringLiteral(": ") +
-           QString::fromStdString(text).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    const char* name = kind == MessageKind::Warning ? "Warning"
+        : kind == MessageKind::Error                ? "Error"
+                                                    : "Information";
+    return QLatin1String(name) + QStringLiteral(": ")
+        + QString::fromStdString(text).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
 }
 
 inline QStringList messagesOf(const RecordingPlatform& recorder)
 {
     QStringList shown;
-    for (const RecordedMessage& message : recorder.messages) shown << shownAs(message.kind, message.text);
+    for (const RecordedMessage& message : recorder.messages)
+        shown << shownAs(message.kind, message.text);
     return shown;
 }
 
 inline QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
 }
 
@@ -93,4 +108,4 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-}  // namespace kelvane::testing
+} // namespace kelvane::test_support

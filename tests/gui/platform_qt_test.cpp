@@ -1,12 +1,12 @@
 // The Qt platform: its message boxes (built, never opened), the busy cursor,
 // the default error handling of handlers and of the application object, and
 // the regional decimal separator.
-#include "Guarded.h"
-#include "KelvaneApplication.h"
-#include "QtPlatform.h"
-#include "RecordingPlatform.h"
-#include "RegionalSettings.h"
-#include "WindowLook.h"
+#include "platform/qt/Guarded.h"
+#include "platform/qt/KelvaneApplication.h"
+#include "platform/qt/QtPlatform.h"
+#include "platform/qt/RegionalSettings.h"
+#include "platform/qt/WindowLook.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -17,8 +17,8 @@
 #include <stdexcept>
 
 using kelvane::MessageKind;
-using kelvane::testing::RecordedMessage;
-using kelvane::testing::RecordingPlatform;
+using kelvane::test_support::RecordedMessage;
+using kelvane::test_support::RecordingPlatform;
 
 Q_DECLARE_METATYPE(kelvane::MessageKind)
 
@@ -30,14 +30,16 @@ public:
     int handled = 0;
     bool event(QEvent* event) override
     {
-        if (event->type() == QEvent::User) throw std::runtime_error("Data file is locked");
-        if (event->type() == QEvent::User + 1) throw 42;
+        if (event->type() == QEvent::User)
+            throw std::runtime_error("Data file is locked");
+        if (event->type() == QEvent::User + 1)
+            throw 42;
         ++handled;
         return true;
     }
 };
 
-}  // namespace
+} // namespace
 
 class PlatformQtTest final : public QObject {
     Q_OBJECT
@@ -94,9 +96,9 @@ private slots:
         kelvane::guarded([&] { after = true; });
         QVERIFY(after);
         const std::vector<RecordedMessage> expected = {
-            {MessageKind::Error, "File access denied."},
-            {MessageKind::Error, "Invalid numeric input."},
-            {MessageKind::Error, "Unknown error."},
+            { MessageKind::Error, "File access denied." },
+            { MessageKind::Error, "Invalid numeric input." },
+            { MessageKind::Error, "Unknown error." },
         };
         QVERIFY(recorder.messages == expected);
     }
@@ -113,8 +115,8 @@ private slots:
         QVERIFY(QCoreApplication::sendEvent(&receiver, &ordinary));
         QCOMPARE(receiver.handled, 1);
         const std::vector<RecordedMessage> expected = {
-            {MessageKind::Error, "Data file is locked."},
-            {MessageKind::Error, "Unknown error."},
+            { MessageKind::Error, "Data file is locked." },
+            { MessageKind::Error, "Unknown error." },
         };
         QVERIFY(recorder.messages == expected);
     }

@@ -1,9 +1,9 @@
 // The results window: its look, the report view's line API, Save Output,
 // Clear Results and printing (to a PDF file read back with pdftotext).
-#include "PlainTextPrinter.h"
-#include "RecordingPlatform.h"
-#include "ReportFile.h"
-#include "TfrmTemplateResults.h"
+#include "TemplateResults/PlainTextPrinter.h"
+#include "TemplateResults/ReportFile.h"
+#include "TemplateResults/TfrmTemplateResults.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,15 +27,16 @@
 
 using kelvane::MessageKind;
 using kelvane::TfrmTemplateResults;
-using kelvane::testing::RecordedMessage;
-using kelvane::testing::RecordingPlatform;
+using kelvane::test_support::RecordedMessage;
+using kelvane::test_support::RecordingPlatform;
 
 namespace {
 
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
 }
 
@@ -53,26 +54,31 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
 QString pdfToText()
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) qFatal("pdftotext (poppler-utils) is needed to read printed pages back");
+    if (tool.isEmpty())
+        qFatal("pdftotext (poppler-utils) is needed to read printed pages back");
     return tool;
 }
 
 QList<QStringList> pdfPages(const QString& path)
 {
     QProcess process;
-    process.start(pdfToText(), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) qFatal("pdftotext failed on %s", qPrintable(path));
+    process.start(pdfToText(), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("pdftotext failed on %s", qPrintable(path));
     QStringList pageTexts = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pageTexts.isEmpty() && pageTexts.back().trimmed().isEmpty()) pageTexts.removeLast();
+    if (!pageTexts.isEmpty() && pageTexts.back().trimmed().isEmpty())
+        pageTexts.removeLast();
     QList<QStringList> pages;
     for (const QString& pageText : pageTexts) {
         QStringList lines;
         for (const QString& line : pageText.split(QLatin1Char('\n'))) {
             QString trimmed = line;
-            while (!trimmed.isEmpty() && trimmed.back().isSpace()) trimmed.chop(1);
+            while (!trimmed.isEmpty() && trimmed.back().isSpace())
+                trimmed.chop(1);
             lines << trimmed;
         }
-        while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        while (!lines.isEmpty() && lines.back().isEmpty())
+            lines.removeLast();
         pages << lines;
     }
     return pages;
@@ -80,7 +86,7 @@ QList<QStringList> pdfPages(const QString& path)
 
 struct PdfWord {
     QString text;
-    double left;  // points from the page's left edge
+    double left; // points from the page's left edge
     double top;
 };
 
@@ -89,21 +95,21 @@ struct PdfWord {
 QList<PdfWord> pdfWords(const QString& path)
 {
     QProcess process;
-    process.start(pdfToText(), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) qFatal("pdftotext failed on %s", qPrintable(path));
+    process.start(pdfToText(), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qFatal("pdftotext failed on %s", qPrintable(path));
     static const QRegularExpression word(
         QLatin1String(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
     QList<PdfWord> words;
     const QString xml = QString::fromUtf8(process.readAllStandardOutput());
     for (const QRegularExpressionMatch& m : word.globalMatch(xml))
-        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
-    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
-        return a.top != b.top ? a.top < b.top : a.left < b.left;
-    });
+        words.append({ m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble() });
+    std::sort(words.begin(), words.end(),
+        [](const PdfWord& a, const PdfWord& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
     return words;
 }
 
-}  // namespace
+} // namespace
 
 class ResultsWindowTest final : public QObject {
     Q_OBJECT
@@ -111,10 +117,13 @@ class ResultsWindowTest final : public QObject {
     std::unique_ptr<RecordingPlatform> m_recorder;
     std::unique_ptr<TfrmTemplateResults> m_results;
     std::unique_ptr<QTemporaryDir> m_folder;
-    QStringList m_proposals;  // the paths the save seam was offered
+    QStringList m_proposals; // the paths the save seam was offered
     int m_printersOpened = 0;
 
-    QPlainTextEdit* view() const { return m_results->findChild<QPlainTextEdit*>(QStringLiteral("memoResults")); }
+    QPlainTextEdit* view() const
+    {
+        return m_results->findChild<QPlainTextEdit*>(QStringLiteral("memoResults"));
+    }
     QPushButton* button(const char* name) const
     {
         return m_results->findChild<QPushButton*>(QLatin1String(name));
@@ -166,8 +175,9 @@ private slots:
         QCOMPARE(m_results->centralWidget()->size(), QSize(792, 554));
         const Qt::WindowFlags flags = m_results->windowFlags();
         QVERIFY(flags & Qt::WindowTitleHint);
-        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!(flags
+            & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(m_results->focusWidget(), button("cmdReturn"));
         QVERIFY(!view()->isReadOnly());
         QCOMPARE(view()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -180,21 +190,22 @@ private slots:
         QCOMPARE(menus.size(), 1);
         QCOMPARE(menus[0]->text(), QStringLiteral("Printer options..."));
         QStringList items;
-        for (const QAction* item : menus[0]->menu()->actions()) items << item->text();
-        QCOMPARE(items, (QStringList{"Print All", "Print Selection"}));
+        for (const QAction* item : menus[0]->menu()->actions())
+            items << item->text();
+        QCOMPARE(items, (QStringList { "Print All", "Print Selection" }));
     }
 
     void appendedLinesEachEndWithALineEnd()
     {
         QCOMPARE(m_results->lineCount(), 0);
-        m_results->appendLines({"Title", "", "  Score"});
+        m_results->appendLines({ "Title", "", "  Score" });
         QCOMPARE(m_results->text(), std::string("Title\n\n  Score\n"));
         QCOMPARE(m_results->lineCount(), 3);
         // Text the user typed without a line end is ended first.
         view()->moveCursor(QTextCursor::End);
         QTest::keyClicks(view(), "typed");
         QCOMPARE(m_results->lineCount(), 4);
-        m_results->appendLines({"next"});
+        m_results->appendLines({ "next" });
         QCOMPARE(m_results->text(), std::string("Title\n\n  Score\ntyped\nnext\n"));
         QCOMPARE(m_results->lineCount(), 5);
     }
@@ -207,10 +218,10 @@ private slots:
         QTest::newRow("empty view") << QString() << QStringList() << QByteArray();
         QTest::newRow("typed text, no final line end")
             << QStringLiteral("line1\nline2") << QStringList() << QByteArray("line1\r\nline2");
-        QTest::newRow("report lines") << QString() << QStringList{"Title", "", "  Score  95"}
+        QTest::newRow("report lines") << QString() << QStringList { "Title", "", "  Score  95" }
                                       << QByteArray("Title\r\n\r\n  Score  95\r\n");
         QTest::newRow("typed note, then a report")
-            << QStringLiteral("note") << QStringList{"a"} << QByteArray("note\r\na\r\n");
+            << QStringLiteral("note") << QStringList { "a" } << QByteArray("note\r\na\r\n");
     }
     void saveWritesTheViewWithCrLfBetweenLines()
     {
@@ -219,8 +230,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         view()->setPlainText(typed);
         std::vector<std::string> lines;
-        for (const QString& line : appended) lines.push_back(line.toStdString());
-        if (!lines.empty()) m_results->appendLines(lines);
+        for (const QString& line : appended)
+            lines.push_back(line.toStdString());
+        if (!lines.empty())
+            m_results->appendLines(lines);
         const std::string before = m_results->text();
 
         saveTo(path("report"));
@@ -232,11 +245,11 @@ private slots:
 
     void saveProposesResultsTxtFirstAndThenTheLastPath()
     {
-        m_results->appendLines({"first"});
+        m_results->appendLines({ "first" });
         saveTo(path("one.txt"));
-        m_results->appendLines({"second"});
+        m_results->appendLines({ "second" });
         saveTo(path("two"));
-        QCOMPARE(m_proposals, (QStringList{"results.txt", path("one.txt")}));
+        QCOMPARE(m_proposals, (QStringList { "results.txt", path("one.txt") }));
         QCOMPARE(fileBytes(path("one.txt")), QByteArray("first\r\n"));
         QVERIFY(!QFile::exists(path("two.txt")));
         QCOMPARE(fileBytes(path("two")), QByteArray("first\r\nsecond\r\n"));
@@ -248,26 +261,26 @@ private slots:
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(1000, 'o'));
         old.close();
-        m_results->appendLines({"short"});
+        m_results->appendLines({ "short" });
         saveTo(path("results.txt"));
         QCOMPARE(fileBytes(path("results.txt")), QByteArray("short\r\n"));
     }
 
     void cancelledSaveWritesNothing()
     {
-        m_results->appendLines({"kept"});
+        m_results->appendLines({ "kept" });
         saveTo(QString());
         QVERIFY(QDir(m_folder->path()).entryList(QDir::Files).isEmpty());
         QCOMPARE(m_results->text(), std::string("kept\n"));
         QVERIFY(m_recorder->messages.empty());
         // The next proposal is still the first one.
         saveTo(QString());
-        QCOMPARE(m_proposals, (QStringList{"results.txt", "results.txt"}));
+        QCOMPARE(m_proposals, (QStringList { "results.txt", "results.txt" }));
     }
 
     void failedSaveIsReportedAndTheViewKeepsItsText()
     {
-        m_results->appendLines({"kept"});
+        m_results->appendLines({ "kept" });
         const QString unreachable = path("no such folder/results.txt");
         saveTo(unreachable);
         QCOMPARE(m_recorder->messages.size(), std::size_t(1));
@@ -289,7 +302,7 @@ private slots:
     {
         const auto dialog = kelvane::createSaveDialog(nullptr, QStringLiteral("results.txt"));
         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-        QCOMPARE(dialog->nameFilters(), QStringList{"*.txt"});
+        QCOMPARE(dialog->nameFilters(), QStringList { "*.txt" });
         QCOMPARE(dialog->defaultSuffix(), QString());
         QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(dialog->selectedFiles().size(), 1);
@@ -298,7 +311,7 @@ private slots:
 
     void clearResultsEmptiesTheViewWithoutAQuestion()
     {
-        m_results->appendLines({"a", "b"});
+        m_results->appendLines({ "a", "b" });
         button("cmdClearResults")->click();
         QCOMPARE(m_results->text(), std::string());
         QCOMPARE(m_results->lineCount(), 0);
@@ -308,10 +321,11 @@ private slots:
 
     void printSelectionWithoutASelectionWarnsAndPrintsNothing()
     {
-        m_results->appendLines({"a report"});
+        m_results->appendLines({ "a report" });
         printTo(path("never.pdf"));
         menuItem("mnuPrintSelection")->trigger();
-        const std::vector<RecordedMessage> expected = {{MessageKind::Warning, "You have not selected any text."}};
+        const std::vector<RecordedMessage> expected
+            = { { MessageKind::Warning, "You have not selected any text." } };
         QVERIFY(m_recorder->messages == expected);
         QCOMPARE(m_printersOpened, 0);
         QVERIFY(!QFile::exists(path("never.pdf")));
@@ -320,7 +334,7 @@ private slots:
     void printAllPrintsEveryLineAndWrapsALongOne()
     {
         const std::string longLine = QString(QStringLiteral("0123456789")).repeated(40).toStdString();
-        m_results->appendLines({"Kelvane report", "", " Index      Score", longLine, "last line"});
+        m_results->appendLines({ "Kelvane report", "", " Index      Score", longLine, "last line" });
         printTo(path("all.pdf"));
         menuItem("mnuPrint")->trigger();
         QVERIFY(m_recorder->messages.empty());
@@ -337,10 +351,12 @@ private slots:
         // The long line continues over the following lines, each as full as
         // the page's width allows.
         const auto printer = pdfPrinter(path("probe.pdf"));
-        const int perLine = printer->width() / QFontMetrics(kelvane::printFont(), printer.get()).horizontalAdvance('0');
+        const int perLine
+            = printer->width() / QFontMetrics(kelvane::printFont(), printer.get()).horizontalAdvance('0');
         QVERIFY(perLine < 400);
         QString joined;
-        for (qsizetype i = 3; i < lines.size() - 1; ++i) joined += lines[i].trimmed();
+        for (qsizetype i = 3; i < lines.size() - 1; ++i)
+            joined += lines[i].trimmed();
         QCOMPARE(joined, QString::fromStdString(longLine));
         QCOMPARE(lines[3].trimmed().size(), perLine);
     }
@@ -348,7 +364,8 @@ private slots:
     void printAllStartsANewPageWhenTheNextLineWouldNotFit()
     {
         std::vector<std::string> report;
-        for (int i = 1; i <= 200; ++i) report.push_back(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
+        for (int i = 1; i <= 200; ++i)
+            report.push_back(QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0')).toStdString());
         m_results->appendLines(report);
         printTo(path("pages.pdf"));
         menuItem("mnuPrint")->trigger();
@@ -363,11 +380,13 @@ private slots:
         QStringList printed;
         for (const QStringList& page : pages) {
             QVERIFY(page.size() <= perPage);
-            for (const QString& line : page) printed << line.trimmed();
+            for (const QString& line : page)
+                printed << line.trimmed();
         }
         QCOMPARE(pages[0].size(), perPage);
         QStringList expected;
-        for (const std::string& line : report) expected << QString::fromStdString(line);
+        for (const std::string& line : report)
+            expected << QString::fromStdString(line);
         QCOMPARE(printed, expected);
     }
 
@@ -383,7 +402,7 @@ private slots:
         QVERIFY(m_recorder->messages.empty());
         const QList<QStringList> pages = pdfPages(path("part.pdf"));
         QCOMPARE(pages.size(), 1);
-        QCOMPARE(pages[0], (QStringList{"beta", "ga"}));
+        QCOMPARE(pages[0], (QStringList { "beta", "ga" }));
         QCOMPARE(view()->toPlainText(), QStringLiteral("alpha beta\ngamma delta"));
     }
 
@@ -396,11 +415,12 @@ private slots:
         // are compared instead.
         const QList<PdfWord> words = pdfWords(path("tabs.pdf"));
         QStringList texts;
-        for (const PdfWord& w : words) texts << w.text;
-        QCOMPARE(texts, (QStringList{"a", "b", "abcdefgh", "c", "12345678"}));
+        for (const PdfWord& w : words)
+            texts << w.text;
+        QCOMPARE(texts, (QStringList { "a", "b", "abcdefgh", "c", "12345678" }));
         const auto printer = pdfPrinter(path("probe.pdf"));
-        const double column =
-            QFontMetrics(kelvane::printFont(), printer.get()).averageCharWidth() * 72.0 / printer->resolution();
+        const double column = QFontMetrics(kelvane::printFont(), printer.get()).averageCharWidth() * 72.0
+            / printer->resolution();
         QVERIFY(qAbs(words[1].left - words[0].left - 8 * column) < 0.05);
         QVERIFY(qAbs(words[3].left - words[2].left - 16 * column) < 0.05);
         QCOMPARE(words[1].top, words[0].top);
@@ -409,10 +429,12 @@ private slots:
 
     void printingWithoutADefaultPrinterIsReported()
     {
-        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("a default printer is installed here");
-        m_results->appendLines({"kept"});
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a default printer is installed here");
+        m_results->appendLines({ "kept" });
         menuItem("mnuPrint")->trigger();
-        const std::vector<RecordedMessage> expected = {{MessageKind::Error, "No default printer is installed."}};
+        const std::vector<RecordedMessage> expected
+            = { { MessageKind::Error, "No default printer is installed." } };
         QVERIFY(m_recorder->messages == expected);
         QCOMPARE(m_results->text(), std::string("kept\n"));
     }

@@ -3,7 +3,7 @@
 // is refused with a beep and a warning, clipboard shortcuts included), the
 // six-character limit on key release, and the context menu that pastes
 // nothing.
-#include "WorksheetHarness.h"
+#include "tests/gui/WorksheetHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,17 +15,17 @@
 #include <memory>
 
 using kelvane::MessageKind;
-using kelvane::testing::messagesOf;
-using kelvane::testing::RecordingPlatform;
-using kelvane::testing::shownAs;
-using kelvane::testing::TwoWindows;
+using kelvane::test_support::messagesOf;
+using kelvane::test_support::RecordingPlatform;
+using kelvane::test_support::shownAs;
+using kelvane::test_support::TwoWindows;
 
 namespace {
 
 const QString kNumericOnly = shownAs(MessageKind::Warning, "INPUT ERROR\r\rEnter numeric data only.");
 const QString kTooLong = shownAs(MessageKind::Warning, "Maximum length of input is 6 characters.");
 
-}  // namespace
+} // namespace
 
 class ScoreEntryKeysTest final : public QObject {
     Q_OBJECT
@@ -130,7 +130,7 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, field(1), Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
         QCOMPARE(field(1)->text(), QStringLiteral("9"));
         QCOMPARE(m_recorder->beeps, 1);
-        QCOMPARE(messagesOf(*m_recorder), QStringList{kNumericOnly});
+        QCOMPARE(messagesOf(*m_recorder), QStringList { kNumericOnly });
     }
 
     void seventhCharacterIsCutInThatFieldOnly_data()
@@ -164,17 +164,19 @@ private slots:
         QFETCH(QTestEventList, keys);
         QFETCH(QString, text);
         QFETCH(bool, cut);
-        for (int other = 1; other <= 6; ++other) m_windows->worksheet.setFieldText(other, "1234567");
+        for (int other = 1; other <= 6; ++other)
+            m_windows->worksheet.setFieldText(other, "1234567");
         m_windows->worksheet.setFieldText(k, "");
         field(k)->setFocus();
         keys.simulate(field(k));
         QCOMPARE(field(k)->text(), text);
         QCOMPARE(field(k)->selectedText(), cut ? text : QString());
         QCOMPARE(m_recorder->beeps, cut ? 1 : 0);
-        QCOMPARE(messagesOf(*m_recorder), cut ? QStringList{kTooLong} : QStringList());
+        QCOMPARE(messagesOf(*m_recorder), cut ? QStringList { kTooLong } : QStringList());
         // The other fields are measured only on their own key releases.
         for (int other = 1; other <= 6; ++other)
-            if (other != k) QCOMPARE(field(other)->text(), QStringLiteral("1234567"));
+            if (other != k)
+                QCOMPARE(field(other)->text(), QStringLiteral("1234567"));
     }
 
     void contextMenuPastesNothing()
@@ -185,17 +187,20 @@ private slots:
         bool pasteEnabled = true;
         QTimer::singleShot(0, this, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu) return;
+            if (!menu)
+                return;
             for (QAction* action : menu->actions()) {
                 const QString item = action->text().section(QLatin1Char('\t'), 0, 0);
                 offered << item;
-                if (item != QLineEdit::tr("&Paste")) continue;
+                if (item != QLineEdit::tr("&Paste"))
+                    continue;
                 pasteEnabled = action->isEnabled();
                 action->trigger();
             }
             menu->close();
         });
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), field(2)->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent request(
+            QContextMenuEvent::Mouse, QPoint(5, 5), field(2)->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(field(2), &request);
         QVERIFY2(offered.contains(QLineEdit::tr("&Copy")), qPrintable(offered.join(QLatin1Char('|'))));
         QVERIFY(offered.contains(QLineEdit::tr("&Paste")));

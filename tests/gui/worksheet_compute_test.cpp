@@ -6,11 +6,11 @@
 // The expected reports are the hand-checked e2e_*.txt files under
 // tests/data; each full Compute simulates a million profiles, so only a few
 // tests run one.
-#include "WorksheetHarness.h"
+#include "tests/gui/WorksheetHarness.h"
 
-#include "Settings.h"
-#include "distrib.h"
-#include "kelvane_report_cli.h"
+#include "app/kelvane_report_cli.h"
+#include "app/settings/Settings.h"
+#include "distrib/distrib.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,29 +21,31 @@
 #include <sstream>
 
 using kelvane::MessageKind;
-using kelvane::testing::fileBytes;
-using kelvane::testing::messagesOf;
-using kelvane::testing::RecordingPlatform;
-using kelvane::testing::shownAs;
-using kelvane::testing::TwoWindows;
-using kelvane::testing::writeFile;
+using kelvane::test_support::fileBytes;
+using kelvane::test_support::messagesOf;
+using kelvane::test_support::RecordingPlatform;
+using kelvane::test_support::shownAs;
+using kelvane::test_support::TwoWindows;
+using kelvane::test_support::writeFile;
 
 namespace {
 
 const QString kTooFewIndexes = shownAs(MessageKind::Error,
-                                       "Analysis cannot proceed as scores must be available for at least two Indexes "
-                                       "(excluding the Total Scale Index)");
+    "Analysis cannot proceed as scores must be available for at least two Indexes "
+    "(excluding the Total Scale Index)");
 
 QStringList linesOf(const QString& text)
 {
     QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.back().isEmpty()) lines.removeLast();
+    if (lines.back().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
 QStringList expectedReport(const char* name)
 {
-    return linesOf(QString::fromUtf8(fileBytes(QStringLiteral(KELVANE_TEST_DATA_DIR "/") + QLatin1String(name))));
+    return linesOf(
+        QString::fromUtf8(fileBytes(QStringLiteral(KELVANE_TEST_DATA_DIR "/") + QLatin1String(name))));
 }
 
 // kelvane-report run in-process from a fresh random stream, as its own
@@ -54,11 +56,12 @@ QStringList kelvaneReport(const std::vector<std::string>& arguments)
     std::ostringstream out;
     std::ostringstream err;
     const int status = kelvane::RunKelvaneReport(arguments, out, err);
-    if (status != kelvane::kReportStatusOk) qWarning("kelvane-report: status %d: %s", status, err.str().c_str());
+    if (status != kelvane::kReportStatusOk)
+        qWarning("kelvane-report: status %d: %s", status, err.str().c_str());
     return linesOf(QString::fromStdString(out.str()));
 }
 
-}  // namespace
+} // namespace
 
 class WorksheetComputeTest final : public QObject {
     Q_OBJECT
@@ -74,7 +77,8 @@ class WorksheetComputeTest final : public QObject {
     QStringList fieldTexts() const
     {
         QStringList texts;
-        for (int k = 1; k <= 6; ++k) texts << field(k)->text();
+        for (int k = 1; k <= 6; ++k)
+            texts << field(k)->text();
         return texts;
     }
 
@@ -95,7 +99,8 @@ class WorksheetComputeTest final : public QObject {
         QPlainTextEdit* notes = m_windows->notes();
         notes->setFocus();
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) QTest::keyClick(notes, Qt::Key_Return);
+            if (i > 0)
+                QTest::keyClick(notes, Qt::Key_Return);
             QTest::keyClicks(notes, lines[i]);
         }
     }
@@ -105,16 +110,13 @@ class WorksheetComputeTest final : public QObject {
         QTest::mouseClick(m_windows->group(group)->items()[item], Qt::LeftButton);
     }
 
-    void compute()
-    {
-        QTest::mouseClick(m_windows->worksheetButton("cmdCompute"), Qt::LeftButton);
-    }
+    void compute() { QTest::mouseClick(m_windows->worksheetButton("cmdCompute"), Qt::LeftButton); }
 
     // The run stopped with the worksheet shown and the results untouched.
     bool worksheetStaysShown() const
     {
-        return m_windows->worksheet.isVisible() && !m_windows->results.isVisible() &&
-               m_windows->results.text().empty();
+        return m_windows->worksheet.isVisible() && !m_windows->results.isVisible()
+            && m_windows->results.text().empty();
     }
 
 private slots:
@@ -138,31 +140,33 @@ private slots:
     void dataFileLiesInTheGivenFolder()
     {
         openWindows();
-        QCOMPARE(QString::fromStdString(m_windows->worksheet.dataFilePath()), QDir::toNativeSeparators(dataFile()));
+        QCOMPARE(QString::fromStdString(m_windows->worksheet.dataFilePath()),
+            QDir::toNativeSeparators(dataFile()));
     }
 
     void creationRestoresTheScoreTexts_data()
     {
-        QTest::addColumn<QByteArray>("file");  // null: no file
+        QTest::addColumn<QByteArray>("file"); // null: no file
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("focused");
         QTest::newRow("no file") << QByteArray() << QStringList(6, QString()) << 1;
         QTest::newRow("full worksheet") << QByteArray("100 95 90 105 110 102   ")
-                                        << QStringList{"100", "95", "90", "105", "110", "102"} << 6;
+                                        << QStringList { "100", "95", "90", "105", "110", "102" } << 6;
         QTest::newRow("numbers as %1.6g writes them")
             << QByteArray("99.50 95. 090 105.000 110 102   ")
-            << QStringList{"99.5", "95", "90", "105", "110", "102"} << 6;
+            << QStringList { "99.5", "95", "90", "105", "110", "102" } << 6;
         QTest::newRow("empty fields stay in their places")
-            << QByteArray("100  90      ") << QStringList{"100", "", "90", "", "", ""} << 6;
-        QTest::newRow("first field empty")
-            << QByteArray(" 95 90 105 110 102   ") << QStringList{"", "95", "90", "105", "110", "102"} << 1;
+            << QByteArray("100  90      ") << QStringList { "100", "", "90", "", "", "" } << 6;
+        QTest::newRow("first field empty") << QByteArray(" 95 90 105 110 102   ")
+                                           << QStringList { "", "95", "90", "105", "110", "102" } << 1;
     }
     void creationRestoresTheScoreTexts()
     {
         QFETCH(QByteArray, file);
         QFETCH(QStringList, texts);
         QFETCH(int, focused);
-        if (!file.isNull()) writeFile(dataFile(), file);
+        if (!file.isNull())
+            writeFile(dataFile(), file);
         openWindows();
         QCOMPARE(fieldTexts(), texts);
         QVERIFY(m_recorder->messages.empty());
@@ -175,9 +179,10 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("first token abc") << QByteArray("abc 95 90 105 110 102   ") << QStringList(6, QString());
-        QTest::newRow("third token abc") << QByteArray("100 95 abc 105 110 102   ")
-                                         << QStringList{"100", "95", "", "", "", ""};
+        QTest::newRow("first token abc")
+            << QByteArray("abc 95 90 105 110 102   ") << QStringList(6, QString());
+        QTest::newRow("third token abc")
+            << QByteArray("100 95 abc 105 110 102   ") << QStringList { "100", "95", "", "", "", "" };
     }
     void invalidDataFileIsReportedAndTheWorksheetStillWorks()
     {
@@ -185,7 +190,8 @@ private slots:
         QFETCH(QStringList, texts);
         writeFile(dataFile(), file);
         openWindows();
-        QCOMPARE(messagesOf(*m_recorder), QStringList{shownAs(MessageKind::Error, "Invalid numeric input.")});
+        QCOMPARE(
+            messagesOf(*m_recorder), QStringList { shownAs(MessageKind::Error, "Invalid numeric input.") });
         QCOMPARE(fieldTexts(), texts);
 
         // The worksheet opens and takes scores; the next run that passes the
@@ -193,9 +199,9 @@ private slots:
         QVERIFY(m_windows->showWorksheet());
         QVERIFY(m_windows->worksheet.isVisible());
         QTest::mouseClick(m_windows->worksheetButton("btnclearData"), Qt::LeftButton);
-        typeScores({"85"});
+        typeScores({ "85" });
         compute();
-        QCOMPARE(messagesOf(*m_recorder).mid(1), QStringList{kTooFewIndexes});
+        QCOMPARE(messagesOf(*m_recorder).mid(1), QStringList { kTooFewIndexes });
         QCOMPARE(fileBytes(dataFile()), QByteArray("85        "));
     }
 
@@ -203,10 +209,11 @@ private slots:
     {
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
         openWindows();
-        QCOMPARE(m_recorder->messages.size(), std::size_t{1});
+        QCOMPARE(m_recorder->messages.size(), std::size_t { 1 });
         QCOMPARE(m_recorder->messages.front().kind, MessageKind::Error);
         const std::string opening = "Cannot read the data file " + m_windows->worksheet.dataFilePath() + ": ";
-        QVERIFY2(m_recorder->messages.front().text.starts_with(opening), m_recorder->messages.front().text.c_str());
+        QVERIFY2(m_recorder->messages.front().text.starts_with(opening),
+            m_recorder->messages.front().text.c_str());
         QCOMPARE(fieldTexts(), QStringList(6, QString()));
         QVERIFY(m_windows->showWorksheet());
         QCOMPARE(QApplication::focusWidget(), field(1));
@@ -216,15 +223,15 @@ private slots:
     {
         openWindows();
         QVERIFY(m_windows->showWorksheet());
-        typeScores({"99.50", "", "", "", "", "95."});
+        typeScores({ "99.50", "", "", "", "", "95." });
         compute();
-        QCOMPARE(messagesOf(*m_recorder), QStringList{kTooFewIndexes});
+        QCOMPARE(messagesOf(*m_recorder), QStringList { kTooFewIndexes });
         QCOMPARE(fileBytes(dataFile()), QByteArray("99.50     95.   "));
 
         m_windows.reset();
         openWindows();
-        QCOMPARE(fieldTexts(), (QStringList{"99.5", "", "", "", "", "95"}));
-        QCOMPARE(m_recorder->messages.size(), std::size_t{1});
+        QCOMPARE(fieldTexts(), (QStringList { "99.5", "", "", "", "", "95" }));
+        QCOMPARE(m_recorder->messages.size(), std::size_t { 1 });
     }
 
     void clearDataDeletesTheDataFile()
@@ -242,12 +249,12 @@ private slots:
     {
         openWindows();
         QVERIFY(m_windows->showWorksheet());
-        typeScores({"100", "9-5", "", "200", "", ""});
+        typeScores({ "100", "9-5", "", "200", "", "" });
         compute();
         QCOMPARE(messagesOf(*m_recorder),
-                 QStringList{shownAs(MessageKind::Warning,
-                                     "INPUT ERROR\r(  Visuospatial/Constructional Index score:  9-5  )\r\r"
-                                     "Enter numeric data only.")});
+            QStringList { shownAs(MessageKind::Warning,
+                "INPUT ERROR\r(  Visuospatial/Constructional Index score:  9-5  )\r\r"
+                "Enter numeric data only.") });
         QCOMPARE(QApplication::focusWidget(), field(2));
         QCOMPARE(field(2)->selectedText(), QStringLiteral("9-5"));
         QVERIFY(!QFileInfo::exists(dataFile()));
@@ -260,8 +267,8 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("all empty") << QStringList(6, QString()) << QByteArray(8, ' ');
-        QTest::newRow("Total Scale and one Index") << QStringList{"", "", "", "", "100", "102"}
-                                                   << QByteArray("    100 102   ");
+        QTest::newRow("Total Scale and one Index")
+            << QStringList { "", "", "", "", "100", "102" } << QByteArray("    100 102   ");
     }
     void tooFewIndexesAreRefusedAfterSaving()
     {
@@ -271,7 +278,7 @@ private slots:
         QVERIFY(m_windows->showWorksheet());
         typeScores(texts);
         compute();
-        QCOMPARE(messagesOf(*m_recorder), QStringList{kTooFewIndexes});
+        QCOMPARE(messagesOf(*m_recorder), QStringList { kTooFewIndexes });
         QCOMPARE(fileBytes(dataFile()), file);
         QCOMPARE(QApplication::focusWidget(), field(1));
         QVERIFY(worksheetStaysShown());
@@ -283,18 +290,20 @@ private slots:
         QVERIFY(m_windows->showWorksheet());
         // A folder in the data file's place: the file cannot be written.
         QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
-        typeScores({"85", "100", "92", "104", "96", "94"});
+        typeScores({ "85", "100", "92", "104", "96", "94" });
         compute();
-        QCOMPARE(m_recorder->messages.size(), std::size_t{1});
-        const kelvane::testing::RecordedMessage& shown = m_recorder->messages.front();
+        QCOMPARE(m_recorder->messages.size(), std::size_t { 1 });
+        const kelvane::test_support::RecordedMessage& shown = m_recorder->messages.front();
         QCOMPARE(shown.kind, MessageKind::Error);
-        const std::string opening = "Cannot write the data file " + m_windows->worksheet.dataFilePath() + ": ";
-        QVERIFY2(shown.text.starts_with(opening) && shown.text.size() > opening.size() + 1 && shown.text.back() == '.',
-                 shown.text.c_str());
+        const std::string opening
+            = "Cannot write the data file " + m_windows->worksheet.dataFilePath() + ": ";
+        QVERIFY2(shown.text.starts_with(opening) && shown.text.size() > opening.size() + 1
+                && shown.text.back() == '.',
+            shown.text.c_str());
         QVERIFY(QFileInfo(dataFile()).isDir());
         QVERIFY(worksheetStaysShown());
         QVERIFY(m_recorder->cursorChanges.empty());
-        QCOMPARE(fieldTexts(), (QStringList{"85", "100", "92", "104", "96", "94"}));
+        QCOMPARE(fieldTexts(), (QStringList { "85", "100", "92", "104", "96", "94" }));
     }
 
     void computeShowsTheReportAndReturnComputesAgain()
@@ -302,13 +311,13 @@ private slots:
         openWindows();
         QVERIFY(m_windows->showWorksheet());
         choose("Pairs_vs_Deviations", 0);
-        typeScores({"70", "100", "100", "100", "100", "95"});
+        typeScores({ "70", "100", "100", "100", "100", "95" });
         compute();
         QVERIFY(m_recorder->messages.empty());
         QVERIFY(m_windows->results.isVisible());
         QVERIFY(!m_windows->worksheet.isVisible());
         QCOMPARE(m_windows->results.windowTitle(),
-                 QStringLiteral("Results viewer: ") + QString::fromStdString(kelvane::AppTitle));
+            QStringLiteral("Results viewer: ") + QString::fromStdString(kelvane::AppTitle));
         QCOMPARE(m_recorder->cursorChanges.back(), false);
         QCOMPARE(fileBytes(dataFile()), QByteArray("70 100 100 100 100 95   "));
 
@@ -326,8 +335,9 @@ private slots:
         const QStringList both = m_windows->resultLines();
         QCOMPARE(both[first.size() + 3], QString(103, QLatin1Char('-')));
         QCOMPARE(both, expected);
-        QCOMPARE(kelvaneReport({"--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2"}),
-                 both);
+        QCOMPARE(kelvaneReport(
+                     { "--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2" }),
+            both);
         QVERIFY(m_recorder->messages.empty());
     }
 
@@ -337,27 +347,27 @@ private slots:
         QVERIFY(m_windows->showWorksheet());
         choose("Bonferroni", 1);
         choose("RadioGroup1", 0);
-        typeNotes({"one", "two", "three"});
-        typeScores({"110", "120", "", "105", "115", "112"});
+        typeNotes({ "one", "two", "three" });
+        typeScores({ "110", "120", "", "105", "115", "112" });
         compute();
         QVERIFY(m_recorder->messages.empty());
         const QStringList report = m_windows->resultLines();
         QCOMPARE(report, expectedReport("e2e_deviations_bonferroni.txt"));
-        QCOMPARE(kelvaneReport({"--scores", "110,120,,105,115,112", "--bonferroni", "--criterion", "0", "--notes",
-                                KELVANE_TEST_DATA_DIR "/notes_three_lines.txt"}),
-                 report);
+        QCOMPARE(kelvaneReport({ "--scores", "110,120,,105,115,112", "--bonferroni", "--criterion", "0",
+                     "--notes", KELVANE_TEST_DATA_DIR "/notes_three_lines.txt" }),
+            report);
     }
 
     void clearResultsThenComputeGivesAReportWithoutSeparator()
     {
         openWindows();
-        m_windows->results.appendLines({"An earlier report"});
+        m_windows->results.appendLines({ "An earlier report" });
         m_windows->results.show();
         QTest::mouseClick(m_windows->resultsButton("cmdClearResults"), Qt::LeftButton);
         QTest::mouseClick(m_windows->resultsButton("cmdReturn"), Qt::LeftButton);
         QVERIFY(m_windows->showWorksheet());
-        typeNotes({"Referred after a fall."});
-        typeScores({"85", "100", "92", "104", "96", "94"});
+        typeNotes({ "Referred after a fall." });
+        typeScores({ "85", "100", "92", "104", "96", "94" });
         compute();
         QVERIFY(m_recorder->messages.empty());
         QCOMPARE(m_windows->resultLines(), expectedReport("e2e_deviations_plain.txt"));

@@ -1,13 +1,13 @@
 // The worksheet window and the flow between the two windows: layout, the
 // description, focus on showing, the notes box, Clear Data, the exit
 // confirmation and the close box.
-#include "DescriptionText.h"
-#include "LimitedMemo.h"
-#include "RadioGroup.h"
-#include "RecordingPlatform.h"
-#include "Settings.h"
-#include "TfrmTemplate.h"
-#include "TfrmTemplateResults.h"
+#include "TemplateForm/window/DescriptionText.h"
+#include "TemplateForm/window/LimitedMemo.h"
+#include "TemplateForm/window/RadioGroup.h"
+#include "TemplateForm/window/TfrmTemplate.h"
+#include "TemplateResults/TfrmTemplateResults.h"
+#include "app/settings/Settings.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +28,7 @@ using kelvane::LimitedMemo;
 using kelvane::RadioGroup;
 using kelvane::TfrmTemplate;
 using kelvane::TfrmTemplateResults;
-using kelvane::testing::RecordingPlatform;
+using kelvane::test_support::RecordingPlatform;
 
 namespace {
 
@@ -38,7 +38,8 @@ public:
     bool quitRequested = false;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) quitRequested = true;
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit)
+            quitRequested = true;
         return false;
     }
 };
@@ -68,13 +69,14 @@ bool quitRequestedBy(const std::function<void()>& action)
 
 QString describe(const QWidget* widget)
 {
-    if (!widget) return QStringLiteral("(none)");
+    if (!widget)
+        return QStringLiteral("(none)");
     if (const auto* item = qobject_cast<const QRadioButton*>(widget))
         return item->parentWidget()->objectName() + QLatin1Char('/') + item->text();
     return widget->objectName();
 }
 
-}  // namespace
+} // namespace
 
 class WorksheetWindowTest final : public QObject {
     Q_OBJECT
@@ -84,14 +86,17 @@ class WorksheetWindowTest final : public QObject {
     std::unique_ptr<TfrmTemplate> m_worksheet;
     std::unique_ptr<TfrmTemplateResults> m_results;
 
-    template <class T>
-    T* control(const char* name) const
+    template <class T> T* control(const char* name) const
     {
         T* found = m_worksheet->findChild<T*>(QLatin1String(name));
-        if (!found) qFatal("no control %s", name);
+        if (!found)
+            qFatal("no control %s", name);
         return found;
     }
-    QLineEdit* field(int k) const { return control<QLineEdit>(qPrintable(QStringLiteral("txtInput%1").arg(k))); }
+    QLineEdit* field(int k) const
+    {
+        return control<QLineEdit>(qPrintable(QStringLiteral("txtInput%1").arg(k)));
+    }
     LimitedMemo* notes() const { return control<LimitedMemo>("memoComments"); }
     RadioGroup* group(const char* name) const { return control<RadioGroup>(name); }
 
@@ -106,17 +111,19 @@ class WorksheetWindowTest final : public QObject {
     // start state.
     void fillEverything()
     {
-        for (int k = 1; k <= 6; ++k) m_worksheet->setFieldText(k, std::to_string(90 + k));
+        for (int k = 1; k <= 6; ++k)
+            m_worksheet->setFieldText(k, std::to_string(90 + k));
         notes()->setPlainText(QStringLiteral("Referred by GP\nRetest in 2027"));
         group("Pairs_vs_Deviations")->setItemIndex(0);
         group("Bonferroni")->setItemIndex(1);
         group("RadioGroup1")->setItemIndex(6);
-        m_results->appendLines({"Report line 1", "Report line 2"});
+        m_results->appendLines({ "Report line 1", "Report line 2" });
     }
 
     void verifyEverythingKept()
     {
-        for (int k = 1; k <= 6; ++k) QCOMPARE(m_worksheet->fieldText(k), std::to_string(90 + k));
+        for (int k = 1; k <= 6; ++k)
+            QCOMPARE(m_worksheet->fieldText(k), std::to_string(90 + k));
         QCOMPARE(notes()->toPlainText(), QStringLiteral("Referred by GP\nRetest in 2027"));
         QCOMPARE(m_worksheet->pairsVsDeviationsIndex(), 0);
         QCOMPARE(m_worksheet->bonferroniIndex(), 1);
@@ -163,9 +170,12 @@ private slots:
     void scoreFieldsStartEmptyUnderTheirCaptions()
     {
         const char* const captions[] = {
-            "Immediate Memory Index score:", "Visuospatial/Constructional Index score:",
-            "Language Index score:",         "Attention Index score:",
-            "Delayed Memory Index score:",   "Total Scale Index score:",
+            "Immediate Memory Index score:",
+            "Visuospatial/Constructional Index score:",
+            "Language Index score:",
+            "Attention Index score:",
+            "Delayed Memory Index score:",
+            "Total Scale Index score:",
         };
         for (int k = 1; k <= 6; ++k) {
             QCOMPARE(m_worksheet->fieldCaption(k), std::string(captions[k - 1]));
@@ -179,15 +189,16 @@ private slots:
     {
         QVERIFY(showWorksheet());
         const auto* caption = control<QLabel>("lblComments");
-        QVERIFY(caption->mapTo(m_worksheet.get(), QPoint(caption->sizeHint().width(), 0)).x() <= notes()->x());
+        QVERIFY(
+            caption->mapTo(m_worksheet.get(), QPoint(caption->sizeHint().width(), 0)).x() <= notes()->x());
         for (int k = 1; k <= 6; ++k) {
             const QLabel* label = control<QLabel>(qPrintable(QStringLiteral("Label%1").arg(k)));
             QVERIFY2(label->x() + label->sizeHint().width() <= field(k)->x(), qPrintable(label->text()));
         }
-        for (const char* name : {"Pairs_vs_Deviations", "Bonferroni", "RadioGroup1"})
+        for (const char* name : { "Pairs_vs_Deviations", "Bonferroni", "RadioGroup1" })
             for (const QRadioButton* item : group(name)->items())
                 QVERIFY2(item->sizeHint().width() <= item->width(), qPrintable(item->text()));
-        for (const char* name : {"cmdCompute", "btnclearData", "ExitBtn"}) {
+        for (const char* name : { "cmdCompute", "btnclearData", "ExitBtn" }) {
             const auto* button = control<QPushButton>(name);
             QVERIFY2(button->sizeHint().width() <= button->width(), name);
         }
@@ -199,22 +210,23 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("chosen");
-        QTest::newRow("Pairs_vs_Deviations")
-            << "Pairs_vs_Deviations" << "Base analysis of differences on..."
-            << QStringList{"PAIRWISE comparisons of Indexes", "DEVIATIONS from an individual's mean Index score"}
-            << 1;
-        QTest::newRow("Bonferroni") << "Bonferroni" << "When testing for reliability of differences ..."
-                                    << QStringList{"Do NOT apply sequential Bonferroni correction",
-                                                   "DO apply sequential Bonferroni correction"}
+        QTest::newRow("Pairs_vs_Deviations") << "Pairs_vs_Deviations"
+                                             << "Base analysis of differences on..."
+                                             << QStringList { "PAIRWISE comparisons of Indexes",
+                                                    "DEVIATIONS from an individual's mean Index score" }
+                                             << 1;
+        QTest::newRow("Bonferroni") << "Bonferroni"
+                                    << "When testing for reliability of differences ..."
+                                    << QStringList { "Do NOT apply sequential Bonferroni correction",
+                                           "DO apply sequential Bonferroni correction" }
                                     << 0;
-        QTest::newRow("RadioGroup1") << "RadioGroup1" << "Criterion for abnormally low score / large difference..."
-                                     << QStringList{"25% of normative population",
-                                                    "15.87% of normative population (corresponds to one SD)",
-                                                    "15% of normative population",
-                                                    "10% of normative population",
-                                                    "5% of normative population",
-                                                    "2% of normative population",
-                                                    "1% of normative population"}
+        QTest::newRow("RadioGroup1") << "RadioGroup1"
+                                     << "Criterion for abnormally low score / large difference..."
+                                     << QStringList { "25% of normative population",
+                                            "15.87% of normative population (corresponds to one SD)",
+                                            "15% of normative population", "10% of normative population",
+                                            "5% of normative population", "2% of normative population",
+                                            "1% of normative population" }
                                      << 4;
     }
     void optionGroupsOfferTheirChoicesWithTheStartChoice()
@@ -226,7 +238,8 @@ private slots:
         const RadioGroup* options = group(qPrintable(name));
         QCOMPARE(options->title(), caption);
         QStringList shown;
-        for (const QRadioButton* item : options->items()) shown << item->text();
+        for (const QRadioButton* item : options->items())
+            shown << item->text();
         QCOMPARE(shown, items);
         QCOMPARE(options->itemIndex(), chosen);
     }
@@ -247,15 +260,16 @@ private slots:
         const auto* description = control<QPlainTextEdit>("DescripFld");
         const std::string text = description->toPlainText().toStdString();
         QCOMPARE(text, kelvane::descriptionText());
-        const std::string opening = "This program accompanies the following paper: " + kelvane::CitationText() +
-                                    "  The program reproduces the RBANS Index scores entered by the user";
-        const std::string ending = "implemented in this computer program.  (Current version of program compiled on "
-                                   "14/09/2012).";
+        const std::string opening = "This program accompanies the following paper: " + kelvane::CitationText()
+            + "  The program reproduces the RBANS Index scores entered by the user";
+        const std::string ending
+            = "implemented in this computer program.  (Current version of program compiled on "
+              "14/09/2012).";
         QCOMPARE(text.substr(0, opening.size()), opening);
         QCOMPARE(text.substr(text.size() - ending.size()), ending);
         // The three places where a single blank follows a sentence.
-        for (const char* seam : {"as the case. For example", "have been performed. Finally, the program",
-                                 "saved to a file. Please refer"})
+        for (const char* seam : { "as the case. For example", "have been performed. Finally, the program",
+                 "saved to a file. Please refer" })
             QVERIFY2(text.find(seam) != std::string::npos, seam);
         QVERIFY(text.find("rank).  The program also") != std::string::npos);
         QVERIFY(text.size() > 550);
@@ -405,10 +419,10 @@ private slots:
         QTest::newRow("251st refused") << full << int(Qt::Key_N) << full;
         QTest::newRow("line break into the last two") << line248 << int(Qt::Key_Return) << line248 + "\n";
         QTest::newRow("line break into the last one refused") << line249 << int(Qt::Key_Return) << line249;
-        QTest::newRow("after a line break, 250 reached")
-            << QString(247, QLatin1Char('n')) + "\n" << int(Qt::Key_N) << QString(247, QLatin1Char('n')) + "\nn";
-        QTest::newRow("after a line break, 251st refused")
-            << QString(248, QLatin1Char('n')) + "\n" << int(Qt::Key_N) << QString(248, QLatin1Char('n')) + "\n";
+        QTest::newRow("after a line break, 250 reached") << QString(247, QLatin1Char('n'))
+                + "\n" << int(Qt::Key_N) << QString(247, QLatin1Char('n')) + "\nn";
+        QTest::newRow("after a line break, 251st refused") << QString(248, QLatin1Char('n'))
+                + "\n" << int(Qt::Key_N) << QString(248, QLatin1Char('n')) + "\n";
     }
     void notesBoxRefusesTheCharacterPastItsLimit()
     {
@@ -452,9 +466,10 @@ private slots:
     void notesLinesAreSplitAtLineBreaks()
     {
         notes()->setPlainText(QStringLiteral("Referred by GP\n\nRetest in 2027\n"));
-        QCOMPARE(m_worksheet->notesLines(), (std::vector<std::string>{"Referred by GP", "", "Retest in 2027"}));
+        QCOMPARE(
+            m_worksheet->notesLines(), (std::vector<std::string> { "Referred by GP", "", "Retest in 2027" }));
         notes()->setPlainText(QStringLiteral("\n"));
-        QCOMPARE(m_worksheet->notesLines(), std::vector<std::string>{""});
+        QCOMPARE(m_worksheet->notesLines(), std::vector<std::string> { "" });
     }
 
     void clearDataEmptiesFieldsAndNotesOnly()
@@ -462,7 +477,8 @@ private slots:
         QVERIFY(showWorksheet());
         fillEverything();
         control<QPushButton>("btnclearData")->click();
-        for (int k = 1; k <= 6; ++k) QCOMPARE(m_worksheet->fieldText(k), std::string());
+        for (int k = 1; k <= 6; ++k)
+            QCOMPARE(m_worksheet->fieldText(k), std::string());
         QCOMPARE(notes()->toPlainText(), QString());
         QCOMPARE(m_worksheet->pairsVsDeviationsIndex(), 0);
         QCOMPARE(m_worksheet->bonferroniIndex(), 1);
@@ -493,9 +509,10 @@ private slots:
         QPushButton* exit = fromResults ? m_results->findChild<QPushButton*>(QStringLiteral("cmdExit"))
                                         : control<QPushButton>("ExitBtn");
         QCOMPARE(quitRequestedBy([exit] { exit->click(); }), answer);
-        QCOMPARE(m_recorder->questions, std::vector<std::string>{"Exit from program?"});
+        QCOMPARE(m_recorder->questions, std::vector<std::string> { "Exit from program?" });
         QVERIFY(m_recorder->messages.empty());
-        if (answer) return;
+        if (answer)
+            return;
         verifyEverythingKept();
         QVERIFY(shown->isVisible());
     }
@@ -513,8 +530,9 @@ private slots:
         fillEverything();
         m_recorder->answer = answer;
         QCOMPARE(quitRequestedBy([this] { m_results->windowManagerCloseRequest(); }), answer);
-        QCOMPARE(m_recorder->questions, std::vector<std::string>{"Exit from program?"});
-        if (answer) return;
+        QCOMPARE(m_recorder->questions, std::vector<std::string> { "Exit from program?" });
+        if (answer)
+            return;
         verifyEverythingKept();
         QVERIFY(m_results->isVisible());
     }

@@ -3,12 +3,12 @@
 // for checking identities.
 #pragma once
 
-#include "FixedContainerBuilders.h"
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
+#include "tests/support/FixedContainerBuilders.h"
 
 #include <initializer_list>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 // The normative covariances of IM, VC, La, At and DM (correlation times
 // 15 times 15); every entry is a multiple of 0.25, so exact.
@@ -56,4 +56,4 @@ inline tMatrix Transposed(const tMatrix& a)
     return t;
 }
 
-} // namespace kelvane::testing
+} // namespace kelvane::test_support

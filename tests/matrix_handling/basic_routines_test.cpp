@@ -1,13 +1,13 @@
-#include "MatrixFixtures.h"
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
+#include "tests/matrix_handling/MatrixFixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
 
-using testing::MatrixFrom;
-using testing::VectorFrom;
+using test_support::MatrixFrom;
+using test_support::VectorFrom;
 
 // Written into entries beyond the size in use, which no routine may touch.
 constexpr extended kUntouched = 777;
@@ -84,8 +84,8 @@ TEST(MatrixProducts, MatrixTimesVectorMayOverwriteItsInput)
 TEST(CovarianceCorrelation, NormativeCovarianceGivesTheCorrelationTable)
 {
     tMatrix correlation;
-    cov_to_cor(testing::NormativeCovariance(), 5, correlation);
-    EXPECT_EQ(correlation, testing::NormativeCorrelation());
+    cov_to_cor(test_support::NormativeCovariance(), 5, correlation);
+    EXPECT_EQ(correlation, test_support::NormativeCorrelation());
 }
 
 // With the diagonal rewritten to 1 as it goes, an in-place conversion would
@@ -94,7 +94,7 @@ TEST(CovarianceCorrelation, RoundTripWithUnequalDeviationsAlsoInPlace)
 {
     const tVector sds = VectorFrom({ 15, 10, 20, 5, 12 });
     tMatrix covariance;
-    cor_to_cov(testing::NormativeCorrelation(), 5, sds, covariance);
+    cor_to_cov(test_support::NormativeCorrelation(), 5, sds, covariance);
     EXPECT_EQ(covariance(1, 2), 0.28L * 15 * 10);
     EXPECT_EQ(covariance(4, 4), 25);
 
@@ -103,7 +103,7 @@ TEST(CovarianceCorrelation, RoundTripWithUnequalDeviationsAlsoInPlace)
     tMatrix inPlace = covariance;
     cov_to_cor(inPlace, 5, inPlace);
     EXPECT_EQ(inPlace, viaCopy);
-    const tMatrix expected = testing::NormativeCorrelation();
+    const tMatrix expected = test_support::NormativeCorrelation();
     for (int i = 1; i <= 5; ++i)
         for (int j = 1; j <= 5; ++j)
             EXPECT_NEAR(viaCopy(i, j), expected(i, j), 1e-18L) << i << "," << j;

@@ -1,7 +1,7 @@
-#include "MatrixFixtures.h"
-#include "NumberFormat.h"
-#include "RecordingPlatform.h"
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
+#include "numfmt/NumberFormat.h"
+#include "tests/matrix_handling/MatrixFixtures.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <cmath>
 #include <string>
@@ -12,8 +12,8 @@
 namespace kelvane {
 namespace {
 
-using testing::MatrixFrom;
-using testing::RecordedMessage;
+using test_support::MatrixFrom;
+using test_support::RecordedMessage;
 
 class CholeskiDecompose : public ::testing::Test {
 protected:
@@ -22,15 +22,15 @@ protected:
     {
         EXPECT_EQ(recorder.messages, std::vector<RecordedMessage>({ { MessageKind::Information, text } }));
     }
-    testing::RecordingPlatform recorder;
+    test_support::RecordingPlatform recorder;
 };
 
 TEST_F(CholeskiDecompose, FactorTimesItsTransposeGivesTheNormativeCorrelation)
 {
-    const tMatrix a = testing::NormativeCorrelation();
+    const tMatrix a = test_support::NormativeCorrelation();
     tMatrix l = a;
     choleski_decompose(5, l);
-    const tMatrix product = testing::Product(l, testing::Transposed(l), 5);
+    const tMatrix product = test_support::Product(l, test_support::Transposed(l), 5);
     for (int i = 1; i <= 5; ++i) {
         for (int j = 1; j <= 5; ++j) {
             EXPECT_NEAR(product(i, j), a(i, j), 1e-18L) << i << "," << j;

@@ -1,13 +1,13 @@
-#include "MatrixFixtures.h"
-#include "RecordingPlatform.h"
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
+#include "tests/matrix_handling/MatrixFixtures.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
 
-using testing::MatrixFrom;
+using test_support::MatrixFrom;
 
 void ExpectIdentity(const tMatrix& m, int n, long double tolerance)
 {
@@ -18,11 +18,11 @@ void ExpectIdentity(const tMatrix& m, int n, long double tolerance)
 
 TEST(InvertMatrix, NormativeCorrelationTimesItsInverseIsTheIdentity)
 {
-    const tMatrix a = testing::NormativeCorrelation();
+    const tMatrix a = test_support::NormativeCorrelation();
     tMatrix b;
     invert_matrix(a, 5, b);
-    ExpectIdentity(testing::Product(a, b, 5), 5, 1e-17L);
-    ExpectIdentity(testing::Product(b, a, 5), 5, 1e-17L);
+    ExpectIdentity(test_support::Product(a, b, 5), 5, 1e-17L);
+    ExpectIdentity(test_support::Product(b, a, 5), 5, 1e-17L);
     for (int i = 1; i <= kMaxEntries; ++i)
         for (int j = 1; j <= kMaxEntries; ++j)
             if (i > 5 || j > 5) {
@@ -33,8 +33,8 @@ TEST(InvertMatrix, NormativeCorrelationTimesItsInverseIsTheIdentity)
 TEST(InvertMatrix, OutputMayBeTheInput)
 {
     tMatrix expected;
-    invert_matrix(testing::NormativeCorrelation(), 5, expected);
-    tMatrix a = testing::NormativeCorrelation();
+    invert_matrix(test_support::NormativeCorrelation(), 5, expected);
+    tMatrix a = test_support::NormativeCorrelation();
     invert_matrix(a, 5, a);
     EXPECT_EQ(a, expected);
 }
@@ -52,7 +52,7 @@ TEST(InvertMatrix, ZeroLeadingPivotSwapsRows)
 // second row of A is 0 and B holds [[1, 0], [-2, 1]].
 TEST(InvertMatrix, SingularMatrixStopsSilentlyWithPartialResult)
 {
-    testing::RecordingPlatform recorder;
+    test_support::RecordingPlatform recorder;
     const struct {
         tMatrix a;
         tMatrix partial;

@@ -1,5 +1,5 @@
-#include "MatrixFixtures.h"
-#include "matrix_handling.h"
+#include "matrix_handling/matrix_handling.h"
+#include "tests/matrix_handling/MatrixFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,13 @@ tMatrix Numbered()
 
 tMatrix Rows135()
 {
-    return testing::MatrixFrom({ { 11, 13, 15 }, { 31, 33, 35 }, { 51, 53, 55 } });
+    return test_support::MatrixFrom({ { 11, 13, 15 }, { 31, 33, 35 }, { 51, 53, 55 } });
 }
 
 TEST(SelectRequiredSubmatrix, KeepsFlaggedRowsAndColumnsInOrderAndZerosTheRest)
 {
     // Flags beyond n (here 6) play no part.
-    const tBoolean_vector flags = testing::FlagsFrom({ true, false, true, false, true, true });
+    const tBoolean_vector flags = test_support::FlagsFrom({ true, false, true, false, true, true });
     tMatrix b = Numbered();
     select_required_submatrix(Numbered(), 5, flags, b);
     EXPECT_EQ(b, Rows135());
@@ -33,7 +33,7 @@ TEST(SelectRequiredSubmatrix, KeepsFlaggedRowsAndColumnsInOrderAndZerosTheRest)
 TEST(SelectRequiredSubmatrix, OutputMayBeTheInput)
 {
     tMatrix a = Numbered();
-    select_required_submatrix(a, 5, testing::FlagsFrom({ true, false, true, false, true }), a);
+    select_required_submatrix(a, 5, test_support::FlagsFrom({ true, false, true, false, true }), a);
     EXPECT_EQ(a, Rows135());
 }
 

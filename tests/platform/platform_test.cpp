@@ -1,5 +1,5 @@
-#include "Platform.h"
-#include "RecordingPlatform.h"
+#include "platform/Platform.h"
+#include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@ TEST(WithFullStop, AddsFullStopOnlyAfterCharactersThatSortAfterIt)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"", ""},                                             // empty stays empty
-        {"0", "0."},                                          // digit
-        {"File access denied", "File access denied."},        // letter
-        {"Invalid numeric input.", "Invalid numeric input."}, // full stop itself
-        {"Done!", "Done!"},                                   // '!' sorts before '.'
-        {"(x)", "(x)"},                                       // ')' sorts before '.'
-        {"a/", "a/."},                                        // '/' sorts after '.'
+        { "", "" }, // empty stays empty
+        { "0", "0." }, // digit
+        { "File access denied", "File access denied." }, // letter
+        { "Invalid numeric input.", "Invalid numeric input." }, // full stop itself
+        { "Done!", "Done!" }, // '!' sorts before '.'
+        { "(x)", "(x)" }, // ')' sorts before '.'
+        { "a/", "a/." }, // '/' sorts after '.'
     };
     for (const auto& c : cases)
         EXPECT_EQ(WithFullStop(c.text), c.expected) << c.text;
@@ -30,7 +30,7 @@ TEST(RecordingPlatform, RecordsMessagesAndRestoresThePreviousPlatform)
 {
     Platform* before = &CurrentPlatform();
     {
-        testing::RecordingPlatform recorder;
+        test_support::RecordingPlatform recorder;
         EXPECT_EQ(&CurrentPlatform(), &recorder);
         ShowWarning("INPUT ERROR\r\rEnter numeric data only.");
         CurrentPlatform().Beep();
@@ -38,9 +38,10 @@ TEST(RecordingPlatform, RecordsMessagesAndRestoresThePreviousPlatform)
         EXPECT_TRUE(CurrentPlatform().AskYesNo("Exit from program?"));
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0],
-                  (testing::RecordedMessage{MessageKind::Warning, "INPUT ERROR\r\rEnter numeric data only."}));
+            (test_support::RecordedMessage {
+                MessageKind::Warning, "INPUT ERROR\r\rEnter numeric data only." }));
         EXPECT_EQ(recorder.beeps, 1);
-        EXPECT_EQ(recorder.questions, std::vector<std::string>{"Exit from program?"});
+        EXPECT_EQ(recorder.questions, std::vector<std::string> { "Exit from program?" });
     }
     EXPECT_EQ(&CurrentPlatform(), before);
 }
@@ -58,5 +59,5 @@ TEST(StreamPlatform, ShowsEachMessageLineOnALineAndAnswersNo)
     EXPECT_EQ(out.str(), "INPUT ERROR\n(  Language Index score:  1.2.3  )\n\nEnter numeric data only.\n");
 }
 
-}  // namespace
-}  // namespace kelvane
+} // namespace
+} // namespace kelvane

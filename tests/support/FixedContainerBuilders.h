@@ -3,11 +3,11 @@
 // stays 0 (or false).
 #pragma once
 
-#include "MatrixTypes.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <initializer_list>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 inline tVector VectorFrom(std::initializer_list<extended> values)
 {
@@ -40,4 +40,4 @@ inline tMatrix MatrixFrom(std::initializer_list<std::initializer_list<extended>>
     return m;
 }
 
-}  // namespace kelvane::testing
+} // namespace kelvane::test_support

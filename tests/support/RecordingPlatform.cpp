@@ -1,14 +1,20 @@
-#include "RecordingPlatform.h"
+#include "tests/support/RecordingPlatform.h"
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
-RecordingPlatform::RecordingPlatform() : m_previous(InstallPlatform(this)) {}
+RecordingPlatform::RecordingPlatform()
+    : m_previous(InstallPlatform(this))
+{
+}
 
-RecordingPlatform::~RecordingPlatform() { InstallPlatform(m_previous); }
+RecordingPlatform::~RecordingPlatform()
+{
+    InstallPlatform(m_previous);
+}
 
 void RecordingPlatform::ShowMessage(MessageKind kind, const std::string& text)
 {
-    messages.push_back({kind, text});
+    messages.push_back({ kind, text });
 }
 
 bool RecordingPlatform::AskYesNo(const std::string& text)
@@ -17,8 +23,14 @@ bool RecordingPlatform::AskYesNo(const std::string& text)
     return answer;
 }
 
-void RecordingPlatform::Beep() { ++beeps; }
+void RecordingPlatform::Beep()
+{
+    ++beeps;
+}
 
-void RecordingPlatform::SetBusyCursor(bool busy) { cursorChanges.push_back(busy); }
+void RecordingPlatform::SetBusyCursor(bool busy)
+{
+    cursorChanges.push_back(busy);
+}
 
-}  // namespace kelvane::testing
+} // namespace kelvane::test_support

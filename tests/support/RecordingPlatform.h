@@ -2,12 +2,12 @@
 // change in order, and answers questions as the test has told it to.
 #pragma once
 
-#include "Platform.h"
+#include "platform/Platform.h"
 
 #include <string>
 #include <vector>
 
-namespace kelvane::testing {
+namespace kelvane::test_support {
 
 struct RecordedMessage {
     MessageKind kind;
@@ -31,12 +31,12 @@ public:
 
     std::vector<RecordedMessage> messages;
     std::vector<std::string> questions;
-    std::vector<bool> cursorChanges;  // true for busy, false for default
+    std::vector<bool> cursorChanges; // true for busy, false for default
     int beeps = 0;
-    bool answer = false;  // what AskYesNo answers
+    bool answer = false; // what AskYesNo answers
 
 private:
     Platform* m_previous;
 };
 
-}  // namespace kelvane::testing
+} // namespace kelvane::test_support

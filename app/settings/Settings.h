@@ -16,10 +16,12 @@ extern int DataFieldCount;
 
 // The methods note in its two report lines, split after the first part of
 // its title; each line begins with one blank.
-inline const std::string CitationLine1 = " Kelvane Development Team (2026). Kelvane: Confidence limits, abnormality and";
-inline const std::string CitationLine2 = " base rates for RBANS Index score profiles. Kelvane Methods Notes, 1, 1-18.";
+inline const std::string CitationLine1
+    = " Kelvane Development Team (2026). Kelvane: Confidence limits, abnormality and";
+inline const std::string CitationLine2
+    = " base rates for RBANS Index score profiles. Kelvane Methods Notes, 1, 1-18.";
 
 // The same citation as one sentence, as the worksheet's description opens.
 std::string CitationText();
 
-}  // namespace kelvane
+} // namespace kelvane

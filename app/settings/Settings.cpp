@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "app/settings/Settings.h"
 
 namespace kelvane {
 
@@ -11,4 +11,4 @@ std::string CitationText()
     return CitationLine1.substr(1) + " " + CitationLine2.substr(1);
 }
 
-}  // namespace kelvane
+} // namespace kelvane
