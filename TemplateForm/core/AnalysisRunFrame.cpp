@@ -61,7 +61,8 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
 {
     const ReportOptions options = worksheet.Options();
 
-    AnalysisRun run;
+    auto record = std::make_shared<AnalysisRun>();
+    AnalysisRun& run = *record;
     set_all_required(N, run.required);
     run.kLow = run.kDev = run.kPair = 0;
 
@@ -89,7 +90,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     AppendReportScores(report, run, model);
     AppendReportDifferences(report, run, model, options);
     results.AppendLines(report);
-    return { RunOutcome::Completed };
+    return { RunOutcome::Completed, 0, std::move(record), options };
 }
 
 } // namespace kelvane

@@ -9,6 +9,7 @@
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/ReportText.h"
 
+#include <memory>
 #include <string>
 
 namespace kelvane {
@@ -48,6 +49,10 @@ enum class RunOutcome {
 struct RunResult {
     RunOutcome outcome;
     int focusedField = 0; // the field given the focus when the run did not complete
+    // A completed run's record and the options it ran under, for front ends
+    // that show more than the report's text (figures for scripts, a chart).
+    std::shared_ptr<const AnalysisRun> run;
+    ReportOptions options;
 };
 
 inline const std::string kTooFewIndexesMessage = "Analysis cannot proceed as scores must be available for at "
