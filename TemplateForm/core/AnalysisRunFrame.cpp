@@ -68,7 +68,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
 
     if (const int failed = ReadScores(worksheet, run); failed != 0) {
         worksheet.FocusField(failed);
-        return { RunOutcome::StoppedAtField, failed };
+        return { .outcome = RunOutcome::StoppedAtField, .focusedField = failed };
     }
 
     worksheet.SaveCurrentData();
@@ -76,7 +76,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     if (count_required(K, run.required) < 2) {
         ShowError(kTooFewIndexesMessage);
         worksheet.FocusField(1);
-        return { RunOutcome::Refused, 1 };
+        return { .outcome = RunOutcome::Refused, .focusedField = 1 };
     }
 
     CurrentPlatform().SetBusyCursor(true);
