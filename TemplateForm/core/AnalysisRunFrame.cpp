@@ -55,6 +55,14 @@ void HandOver(AnalysisResults& results)
     results.SetResultsCaption("Results viewer: " + AppTitle);
 }
 
+RunResult StoppedAt(RunOutcome outcome, int focusedField)
+{
+    RunResult result;
+    result.outcome = outcome;
+    result.focusedField = focusedField;
+    return result;
+}
+
 } // namespace
 
 RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute)
@@ -68,7 +76,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
 
     if (const int failed = ReadScores(worksheet, run); failed != 0) {
         worksheet.FocusField(failed);
-        return { .outcome = RunOutcome::StoppedAtField, .focusedField = failed };
+        return StoppedAt(RunOutcome::StoppedAtField, failed);
     }
 
     worksheet.SaveCurrentData();
@@ -76,7 +84,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     if (count_required(K, run.required) < 2) {
         ShowError(kTooFewIndexesMessage);
         worksheet.FocusField(1);
-        return { .outcome = RunOutcome::Refused, .focusedField = 1 };
+        return StoppedAt(RunOutcome::Refused, 1);
     }
 
     CurrentPlatform().SetBusyCursor(true);
@@ -90,7 +98,11 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     AppendReportScores(report, run, model);
     AppendReportDifferences(report, run, model, options);
     results.AppendLines(report);
-    return { RunOutcome::Completed, 0, std::move(record), options };
+    RunResult completed;
+    completed.outcome = RunOutcome::Completed;
+    completed.run = std::move(record);
+    completed.options = options;
+    return completed;
 }
 
 } // namespace kelvane

@@ -47,7 +47,7 @@ enum class RunOutcome {
 };
 
 struct RunResult {
-    RunOutcome outcome;
+    RunOutcome outcome = RunOutcome::Completed;
     int focusedField = 0; // the field given the focus when the run did not complete
     // A completed run's record and the options it ran under, for front ends
     // that show more than the report's text (figures for scripts, a chart).
