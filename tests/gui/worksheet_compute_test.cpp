@@ -190,8 +190,10 @@ private slots:
         QFETCH(QStringList, texts);
         writeFile(dataFile(), file);
         openWindows();
-        QCOMPARE(
-            messagesOf(*m_recorder), QStringList { shownAs(MessageKind::Error, "Invalid numeric input.") });
+        QCOMPARE(messagesOf(*m_recorder),
+            QStringList { shownAs(MessageKind::Error,
+                "Cannot read the data file " + m_windows->worksheet.dataFilePath()
+                    + ": Invalid numeric input.") });
         QCOMPARE(fieldTexts(), texts);
 
         // The worksheet opens and takes scores; the next run that passes the
@@ -284,26 +286,27 @@ private slots:
         QVERIFY(worksheetStaysShown());
     }
 
-    void dataFileThatCannotBeWrittenStopsTheRun()
+    // The scores cannot be kept for the next start, but the run goes on: one
+    // warning, then the report; the old file stays whole.
+    void dataFileThatCannotBeWrittenWarnsAndTheReportFollows()
     {
         openWindows();
         QVERIFY(m_windows->showWorksheet());
-        // A folder in the data file's place: the file cannot be written.
-        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
+        writeFile(dataFile(), "100 95 90 105 110 102   ");
+        // A folder in the place of the save's temporary file.
+        QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Kelvane.txt.tmp/inside")));
+        typeNotes({ "Referred after a fall." });
         typeScores({ "85", "100", "92", "104", "96", "94" });
         compute();
-        QCOMPARE(m_recorder->messages.size(), std::size_t { 1 });
-        const kelvane::test_support::RecordedMessage& shown = m_recorder->messages.front();
-        QCOMPARE(shown.kind, MessageKind::Error);
-        const std::string opening
-            = "Cannot write the data file " + m_windows->worksheet.dataFilePath() + ": ";
-        QVERIFY2(shown.text.starts_with(opening) && shown.text.size() > opening.size() + 1
-                && shown.text.back() == '.',
-            shown.text.c_str());
-        QVERIFY(QFileInfo(dataFile()).isDir());
-        QVERIFY(worksheetStaysShown());
-        QVERIFY(m_recorder->cursorChanges.empty());
-        QCOMPARE(fieldTexts(), (QStringList { "85", "100", "92", "104", "96", "94" }));
+        QCOMPARE(messagesOf(*m_recorder),
+            QStringList { shownAs(MessageKind::Warning,
+                "Cannot write the data file " + m_windows->worksheet.dataFilePath()
+                    + ": Is a directory.\r\rThe scores could not be kept for the next start; the report is "
+                      "computed all the same.") });
+        QVERIFY(m_windows->results.isVisible());
+        QCOMPARE(m_windows->resultLines(), expectedReport("e2e_deviations_plain.txt"));
+        QCOMPARE(fileBytes(dataFile()), QByteArray("100 95 90 105 110 102   "));
+        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("Kelvane.txt.tmp/inside"))).isDir());
     }
 
     void computeShowsTheReportAndReturnComputesAgain()
