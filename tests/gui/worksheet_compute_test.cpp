@@ -8,9 +8,7 @@
 // tests run one.
 #include "tests/gui/WorksheetHarness.h"
 
-#include "app/kelvane_report_cli.h"
 #include "app/settings/Settings.h"
-#include "distrib/distrib.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,10 +16,10 @@
 #include <QRadioButton>
 
 #include <memory>
-#include <sstream>
 
 using kelvane::MessageKind;
 using kelvane::test_support::fileBytes;
+using kelvane::test_support::kelvaneReport;
 using kelvane::test_support::messagesOf;
 using kelvane::test_support::RecordingPlatform;
 using kelvane::test_support::shownAs;
@@ -34,31 +32,10 @@ const QString kTooFewIndexes = shownAs(MessageKind::Error,
     "Analysis cannot proceed as scores must be available for at least two Indexes "
     "(excluding the Total Scale Index)");
 
-QStringList linesOf(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 QStringList expectedReport(const char* name)
 {
-    return linesOf(
+    return TwoWindows::linesOf(
         QString::fromUtf8(fileBytes(QStringLiteral(KELVANE_TEST_DATA_DIR "/") + QLatin1String(name))));
-}
-
-// kelvane-report run in-process from a fresh random stream, as its own
-// program would start; its printed lines.
-QStringList kelvaneReport(const std::vector<std::string>& arguments)
-{
-    kelvane::SetUniformState(kelvane::kUniformStartState);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = kelvane::RunKelvaneReport(arguments, out, err);
-    if (status != kelvane::kReportStatusOk)
-        qWarning("kelvane-report: status %d: %s", status, err.str().c_str());
-    return linesOf(QString::fromStdString(out.str()));
 }
 
 } // namespace
@@ -74,25 +51,9 @@ class WorksheetComputeTest final : public QObject {
     void openWindows() { m_windows = std::make_unique<TwoWindows>(*m_folder); }
     QLineEdit* field(int k) const { return m_windows->field(k); }
 
-    QStringList fieldTexts() const
-    {
-        QStringList texts;
-        for (int k = 1; k <= 6; ++k)
-            texts << field(k)->text();
-        return texts;
-    }
+    QStringList fieldTexts() const { return m_windows->fieldTexts(); }
 
-    // Types the texts into the score fields as a user would: from the first
-    // field on, Tab after each.
-    void typeScores(const QStringList& texts)
-    {
-        field(1)->setFocus();
-        for (const QString& text : texts) {
-            QWidget* typedInto = QApplication::focusWidget();
-            QTest::keyClicks(typedInto, text);
-            QTest::keyClick(typedInto, Qt::Key_Tab);
-        }
-    }
+    void typeScores(const QStringList& texts) { m_windows->typeScores(texts); }
 
     void typeNotes(const QStringList& lines)
     {
@@ -110,7 +71,7 @@ class WorksheetComputeTest final : public QObject {
         QTest::mouseClick(m_windows->group(group)->items()[item], Qt::LeftButton);
     }
 
-    void compute() { QTest::mouseClick(m_windows->worksheetButton("cmdCompute"), Qt::LeftButton); }
+    void compute() { m_windows->compute(); }
 
     // The run stopped with the worksheet shown and the results untouched.
     bool worksheetStaysShown() const
