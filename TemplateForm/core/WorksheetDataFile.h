@@ -23,9 +23,10 @@ using SetScoreField = std::function<void(int field, const std::string& text)>;
 // when no ".exe" is found or no backslash precedes it.
 std::string ExecutableFolder(const std::string& executablePath);
 
-// The folder that holds the data file for the running executable's full
-// path: ExecutableFolder on platforms whose executables end in ".exe", the
-// executable's own folder elsewhere.
+// The executable's folder for its full path, where the data file lies when
+// that folder can be written (ChooseDataFileFolder): ExecutableFolder on
+// platforms whose executables end in ".exe", the executable's own folder
+// elsewhere.
 std::string DataFileFolder(const std::string& executablePath);
 
 // The folder, the platform's path separator and DataFileName.
