@@ -56,7 +56,11 @@ void placeOnScreen(QWidget* window, const QSize& designedSize)
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    const QRect place = placeInArea(designedSize, frameMarginsOf(window), screen->availableGeometry());
+    // Under a fractional scale factor the frame's margins come rounded to
+    // whole device-independent pixels; a pixel more on each side keeps the
+    // rounding from pushing the frame over the area's edge.
+    const QMargins frame = frameMarginsOf(window) + QMargins(1, 1, 1, 1);
+    const QRect place = placeInArea(designedSize, frame, screen->availableGeometry());
     window->setFixedSize(place.size());
     // The geometry without the frame: the window system places the window
     // itself there, whether or not it knows the frame yet.
