@@ -189,13 +189,14 @@ void TfrmTemplateResults::appendLines(const std::vector<std::string>& lines)
 {
     QString added;
     const QString existing = memoResults->toPlainText();
-    if (!existing.isEmpty() && !existing.endsWith(QLatin1Char('\n')))
+    const bool endsUnterminatedLine = !existing.isEmpty() && !existing.endsWith(QLatin1Char('\n'));
+    if (endsUnterminatedLine)
         added += QLatin1Char('\n');
     for (const std::string& line : lines)
         added += QString::fromStdString(line) + QLatin1Char('\n');
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
-    const int firstAdded = end.blockNumber() + (added.startsWith(QLatin1Char('\n')) ? 1 : 0);
+    const int firstAdded = end.blockNumber() + (endsUnterminatedLine ? 1 : 0);
     end.insertText(added);
 
     // The view shows the start of what was added, with the text cursor there.

@@ -515,11 +515,13 @@ private slots:
         QFETCH(int, firstAdded);
         QVERIFY(showResults());
         view()->setPlainText(before);
-        std::vector<std::string> report;
-        for (int i = 0; i < 120; ++i)
+        // A report starts with an empty line.
+        std::vector<std::string> report { "" };
+        for (int i = 1; i < 120; ++i)
             report.push_back("added line " + std::to_string(i));
         m_results->appendLines(report);
-        QCOMPARE(view()->document()->findBlockByNumber(firstAdded).text(), QStringLiteral("added line 0"));
+        QCOMPARE(
+            view()->document()->findBlockByNumber(firstAdded + 1).text(), QStringLiteral("added line 1"));
         QCOMPARE(topBlock(view()), firstAdded);
         QCOMPARE(view()->textCursor().blockNumber(), firstAdded);
         QTRY_COMPARE(topBlock(view()), firstAdded);
