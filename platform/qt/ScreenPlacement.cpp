@@ -1,6 +1,6 @@
 #include "platform/qt/ScreenPlacement.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWidget>
@@ -19,7 +19,7 @@ QMargins frameMarginsOf(const QWidget* window)
         if (const QMargins own = handle->frameMargins(); !own.isNull())
             return own;
     }
-    for (const QWindow* other : QGuiApplication::topLevelWindows()) {
+    for (const QWindow* other : QApplication::topLevelWindows()) {
         if (other->isVisible() && !other->frameMargins().isNull())
             return other->frameMargins();
     }
@@ -37,6 +37,12 @@ QScrollArea* createClientScrollArea(QWidget* client, QWidget* parent)
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(false);
     area->setWidget(client);
+    // Whatever gives a control the focus (Tab, a click, the program), the
+    // area scrolls it into view, so that typing never goes unseen.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area, client](QWidget*, QWidget* now) {
+        if (now && client->isAncestorOf(now))
+            area->ensureWidgetVisible(now);
+    });
     return area;
 }
 
