@@ -2,24 +2,41 @@
 
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
+#include "TemplateResults/ReportView.h"
 #include "platform/Platform.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
+#include "platform/qt/ScreenPlacement.h"
 #include "platform/qt/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
-#include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace kelvane {
 namespace {
+
+constexpr QSize kClientSize(792, 554);
+// The widest line that the report writers write: the table rules and the
+// longest option lines.
+constexpr int kReportColumns = 106;
+
+// The window's size as drawn: the client area under the menu bar, whose
+// height depends on its font.
+QSize designedSizeOf(const QMainWindow& window)
+{
+    return { kClientSize.width(), kClientSize.height() + window.menuBar()->sizeHint().height() };
+}
 
 QString chooseWithDialog(QWidget* parent, const QString& proposedPath)
 {
@@ -69,22 +86,22 @@ void TfrmTemplateResults::createControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(systemFont(11));
 
-    auto* client = new QWidget(this);
-    client->setFixedSize(792, 554);
-    setCentralWidget(client);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setFixedSize(kClientSize);
+    setCentralWidget(createClientScrollArea(m_client, this));
 
-    Panel1 = new QFrame(client);
+    Panel1 = new QFrame(m_client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setGeometry(8, 2, 777, 468);
 
-    memoResults = new QPlainTextEdit(Panel1);
+    memoResults = new ReportView(12, kReportColumns, Panel1);
     memoResults->setObjectName(QStringLiteral("memoResults"));
+    memoResults->setAccessibleName(QStringLiteral("Report"));
     memoResults->setGeometry(0, 8, 769, 452);
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memoResults->setFont(courierNewFont(12));
     QPalette colours = memoResults->palette();
     colours.setColor(QPalette::Text, Qt::black);
     // The selection stays visible, in its active colours, when the view
@@ -93,13 +110,15 @@ void TfrmTemplateResults::createControls()
         colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
     memoResults->setPalette(colours);
 
-    Panel2 = new QFrame(client);
+    Panel2 = new QFrame(m_client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel2->setGeometry(12, 482, 765, 49);
 
     createButtons();
     createMenu();
+    createShortcuts();
+    setFixedSize(designedSizeOf(*this));
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
     setTabOrder(cmdClearResults, cmdReturn);
@@ -125,12 +144,14 @@ void TfrmTemplateResults::createButtons()
     QPalette black = palette();
     black.setColor(QPalette::ButtonText, Qt::black);
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QLatin1String(b.caption), centralWidget());
+        auto* button = new QPushButton(QLatin1String(b.caption), m_client);
         button->setObjectName(QLatin1String(b.name));
+        button->setAccessibleName(QLatin1String(b.caption));
         button->setGeometry(b.left, 488, 161, 37);
         button->setFont(systemFont(13, true));
         button->setPalette(black);
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus, as Space does.
+        button->setAutoDefault(true);
         condenseToFit(button, button->width());
         connect(button, &QPushButton::clicked, this, guardedSlot(this, b.handler));
         *b.button = button;
@@ -143,6 +164,7 @@ void TfrmTemplateResults::createMenu()
     File1->setObjectName(QStringLiteral("File1"));
     QAction* mnuPrint = File1->addAction(QStringLiteral("Print All"));
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrint->setShortcut(QKeySequence::Print);
     connect(mnuPrint, &QAction::triggered, this, guardedSlot(this, &TfrmTemplateResults::mnuPrintClick));
     QAction* mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
@@ -150,17 +172,37 @@ void TfrmTemplateResults::createMenu()
         guardedSlot(this, &TfrmTemplateResults::mnuPrintSelectionClick));
 }
 
+// Ctrl+S saves as Save Output does, and F10 opens the first menu, as on the
+// desktops where a window's menu answers F10; the captions stay as they are.
+void TfrmTemplateResults::createShortcuts()
+{
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, guardedSlot(this, &TfrmTemplateResults::cmdSaveOutputClick));
+    auto* menu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menu, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().front());
+    });
+}
+
 void TfrmTemplateResults::appendLines(const std::vector<std::string>& lines)
 {
     QString added;
     const QString existing = memoResults->toPlainText();
-    if (!existing.isEmpty() && !existing.endsWith(QLatin1Char('\n')))
+    const bool endsUnterminatedLine = !existing.isEmpty() && !existing.endsWith(QLatin1Char('\n'));
+    if (endsUnterminatedLine)
         added += QLatin1Char('\n');
     for (const std::string& line : lines)
         added += QString::fromStdString(line) + QLatin1Char('\n');
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
+    const int firstAdded = end.blockNumber() + (endsUnterminatedLine ? 1 : 0);
     end.insertText(added);
+
+    // The view shows the start of what was added, with the text cursor there.
+    const QTextBlock first = memoResults->document()->findBlockByNumber(firstAdded);
+    memoResults->setTextCursor(QTextCursor(first));
+    memoResults->verticalScrollBar()->setValue(first.firstLineNumber());
 }
 
 int TfrmTemplateResults::lineCount() const
@@ -179,6 +221,11 @@ std::string TfrmTemplateResults::text() const
 
 void TfrmTemplateResults::showEvent(QShowEvent* event)
 {
+    // Placed once, before the window is first mapped, as the worksheet is.
+    if (!event->spontaneous() && !m_placed) {
+        placeOnScreen(this, designedSizeOf(*this));
+        m_placed = true;
+    }
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         guarded([this] { FormShow(); });
@@ -258,6 +305,8 @@ void TfrmTemplateResults::mnuPrintSelectionClick()
 void TfrmTemplateResults::printText(const QString& text)
 {
     const std::unique_ptr<QPrinter> printer = m_openPrinter();
+    // The name under which the job waits in the printer's queue.
+    printer->setDocName(QStringLiteral("Kelvane report"));
     printPlainText(*printer, text);
 }
 

@@ -34,7 +34,8 @@ public:
     void setWorksheet(QWidget* worksheet) { m_worksheet = worksheet; }
 
     // The report view. appendLines adds each line followed by a line end,
-    // first ending an unterminated last line. lineCount counts the lines
+    // first ending an unterminated last line, and scrolls the view to show
+    // the first added line at its top. lineCount counts the lines
     // between line ends, a line end at the very end starting no further
     // line. Texts are UTF-8.
     void appendLines(const std::vector<std::string>& lines);
@@ -56,6 +57,7 @@ protected:
 
 private:
     void createControls();
+    void createShortcuts();
     void createButtons();
     void createMenu();
     // Prints text on the printer of m_openPrinter, as one job.
@@ -70,6 +72,7 @@ private:
     void mnuPrintClick();
     void mnuPrintSelectionClick();
 
+    QWidget* m_client = nullptr; // the client area, which scrolls on a small screen
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
     QFrame* Panel2 = nullptr;
@@ -82,6 +85,7 @@ private:
     QString m_savePath; // proposed by the next Save Output
     SavePathChooser m_chooseSavePath;
     PrinterSource m_openPrinter;
+    bool m_placed = false; // on the screen, at the first showing
 };
 
 // The save dialog of Save Output: proposes proposedPath, offers "*.txt",

@@ -8,7 +8,6 @@
 #include "platform/qt/KelvaneApplication.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/RegionalSettings.h"
-#include "platform/qt/WindowLook.h"
 
 #include <QLocale>
 
@@ -34,8 +33,6 @@ int main(int argc, char* argv[])
     kelvane::TfrmTemplateResults frmTemplateResults;
     frmTemplate.setResultsWindow(&frmTemplateResults);
     frmTemplateResults.setWorksheet(&frmTemplate);
-    kelvane::centreOnScreen(&frmTemplate);
-    kelvane::centreOnScreen(&frmTemplateResults);
 
     frmTemplate.show();
     const int exitCode = application.exec();

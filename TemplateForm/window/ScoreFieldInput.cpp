@@ -1,15 +1,24 @@
 #include "TemplateForm/window/ScoreFieldInput.h"
 
+#include "Metrics_Papers/ScoreEntry.h"
+#include "platform/qt/WindowLook.h"
+
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 
 #include <memory>
+#include <string_view>
 
 namespace kelvane {
 namespace {
 
 constexpr char kCtrlV = 22; // SYN, what Ctrl+V types
+
+// The characters that the score-key filter lets into a score field (a comma
+// comes in as a full stop).
+constexpr std::string_view kScoreCharacters = "0123456789-.";
 
 } // namespace
 
@@ -18,7 +27,8 @@ std::optional<char> typedCharacter(const QKeyEvent& event)
     if (event.matches(QKeySequence::Paste))
         return kCtrlV;
     const bool control = event.modifiers() & Qt::ControlModifier;
-    const bool alt = event.modifiers() & Qt::AltModifier;
+    // The Meta (Windows) key, like Alt, makes a key a command, never typing.
+    const bool alt = event.modifiers() & (Qt::AltModifier | Qt::MetaModifier);
     const int key = event.key();
     if (control && !alt && key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<char>(key - Qt::Key_A + 1);
@@ -32,9 +42,31 @@ std::optional<char> typedCharacter(const QKeyEvent& event)
     const QString text = event.text();
     if (text.isEmpty())
         return std::nullopt;
+    return typedCharacter(text.front());
+}
+
+char typedCharacter(QChar character)
+{
     // A character outside ASCII has no single byte; the first byte of its
     // UTF-8 form stands for it, and the filter refuses every byte above 127.
-    return text.toStdString().front();
+    return QString(character).toStdString().front();
+}
+
+bool carriesText(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+void showWidestScore(QLineEdit* field)
+{
+    const QFontMetricsF metrics(field->font());
+    QChar widest = QLatin1Char(kScoreCharacters[0]);
+    for (const char c : kScoreCharacters) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(c);
+    }
+    condenseToShow(field, QString(kMaxScoreLength, widest));
 }
 
 void acceptTypingOnly(QLineEdit* field)

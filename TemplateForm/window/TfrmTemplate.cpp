@@ -4,33 +4,41 @@
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
 #include "TemplateForm/window/DataFileFolder.h"
+#include "TemplateForm/window/DescriptionBox.h"
 #include "TemplateForm/window/DescriptionText.h"
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
 #include "TemplateForm/window/ScoreFieldInput.h"
 #include "TemplateForm/window/WindowAnalysisViews.h"
+#include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
+#include "platform/qt/ScreenPlacement.h"
 #include "platform/qt/WindowLook.h"
 
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
 namespace kelvane {
 namespace {
 
+constexpr QSize kClientSize(792, 573);
 constexpr int kNotesMaxLength = 250;
 constexpr int kNotesHeight = 25; // one line
 constexpr int kNotesExpandedHeight = 70; // while edited with more than one line
@@ -55,6 +63,15 @@ bool movesBetweenControls(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// A caption as a screen reader names the control it stands for: without the
+// colon that leads on to the control.
+QString accessibleNameOf(QString caption)
+{
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
 } // namespace
 
 TfrmTemplate::TfrmTemplate(QWidget* parent)
@@ -75,23 +92,28 @@ void TfrmTemplate::createControls()
     setObjectName(QStringLiteral("frmTemplate"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(792, 573);
+    setFixedSize(kClientSize);
     setFont(systemFont(13));
 
-    DescripFld = new QPlainTextEdit(this);
+    m_client = new QWidget;
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    m_client->setFixedSize(kClientSize);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(createClientScrollArea(m_client, this));
+
+    DescripFld = new DescriptionBox(m_client);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
     DescripFld->setGeometry(12, 7, 768, 94);
-    DescripFld->setReadOnly(true);
     // Not a tab stop, but a click may still select text in it.
     DescripFld->setFocusPolicy(Qt::ClickFocus);
-    DescripFld->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QPalette descriptionColours = DescripFld->palette();
     descriptionColours.setColor(QPalette::Base, palette().color(QPalette::Window));
     DescripFld->setPalette(descriptionColours);
     connect(
         DescripFld, &QPlainTextEdit::textChanged, this, guardedSlot(this, &TfrmTemplate::DescripFldChange));
 
-    Panel3 = createPanel(this, "Panel3", QRect(12, 106, 768, 33), QFrame::Raised);
+    Panel3 = createPanel(m_client, "Panel3", QRect(12, 106, 768, 33), QFrame::Raised);
     lblComments = new QLabel(QString::fromStdString(kNotesCaption), Panel3);
     lblComments->setObjectName(QStringLiteral("lblComments"));
     lblComments->setFont(systemFont(13, true));
@@ -99,7 +121,7 @@ void TfrmTemplate::createControls()
     condenseToFit(lblComments, kNotesLeft - Panel3->x() - lblComments->x());
     lblComments->adjustSize();
 
-    memoComments = new LimitedMemo(kNotesMaxLength, this);
+    memoComments = new LimitedMemo(kNotesMaxLength, m_client);
     memoComments->setObjectName(QStringLiteral("memoComments"));
     memoComments->setGeometry(kNotesLeft, 110, 666, kNotesHeight);
     memoComments->setFont(courierNewFont(12));
@@ -107,7 +129,7 @@ void TfrmTemplate::createControls()
     memoComments->setTabChangesFocus(true);
     memoComments->installEventFilter(this);
 
-    Panel1 = createPanel(this, "Panel1", QRect(12, 143, 768, 346), QFrame::Raised);
+    Panel1 = createPanel(m_client, "Panel1", QRect(12, 143, 768, 346), QFrame::Raised);
     Pairs_vs_Deviations = new RadioGroup(QStringLiteral("Base analysis of differences on..."),
         { QStringLiteral("PAIRWISE comparisons of Indexes"),
             QStringLiteral("DEVIATIONS from an individual's mean Index score") },
@@ -137,7 +159,7 @@ void TfrmTemplate::createControls()
 
     createScoreFields();
 
-    pan1 = createPanel(this, "pan1", QRect(12, 500, 768, 49), QFrame::Sunken);
+    pan1 = createPanel(m_client, "pan1", QRect(12, 500, 768, 49), QFrame::Sunken);
     createButtons();
 
     // The notes box lies over Panel1's top edge when it grows.
@@ -159,6 +181,7 @@ void TfrmTemplate::createScoreFields()
         field->setObjectName(QStringLiteral("txtInput%1").arg(k));
         field->setGeometry(696, 8 + row, 56, 24);
         field->setFont(systemFont(13, true));
+        showWidestScore(field);
         acceptTypingOnly(field);
         field->installEventFilter(this);
         m_txtInputs[k - 1] = field;
@@ -180,11 +203,12 @@ void TfrmTemplate::createButtons()
         { &ExitBtn, "ExitBtn", "Exit", QRect(603, 506, 161, 37), &TfrmTemplate::ExitBtnClick },
     };
     for (const auto& b : buttons) {
-        auto* button = new QPushButton(QLatin1String(b.caption), this);
+        auto* button = new QPushButton(QLatin1String(b.caption), m_client);
         button->setObjectName(QLatin1String(b.name));
         button->setGeometry(b.geometry);
         button->setFont(systemFont(13, true));
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus, as Space does.
+        button->setAutoDefault(true);
         condenseToFit(button, button->width());
         connect(button, &QPushButton::clicked, this, guardedSlot(this, b.handler));
         *b.button = button;
@@ -259,13 +283,42 @@ std::string TfrmTemplate::commentsCaption() const
     return lblComments->text().toStdString();
 }
 
+void TfrmTemplate::nameForScreenReaders()
+{
+    DescripFld->setAccessibleName(QStringLiteral("Program description"));
+    memoComments->setAccessibleName(accessibleNameOf(lblComments->text()));
+    for (int k = 1; k <= kFieldCount; ++k)
+        txtInput(k)->setAccessibleName(accessibleNameOf(label(k)->text()));
+    for (RadioGroup* group : { Pairs_vs_Deviations, Bonferroni, RadioGroup1 })
+        group->setAccessibleName(group->title());
+    for (QPushButton* button : { cmdCompute, btnclearData, ExitBtn })
+        button->setAccessibleName(button->text().trimmed());
+}
+
 void TfrmTemplate::showEvent(QShowEvent* event)
 {
+    // The window's frame is placed before the window is mapped, once its
+    // size for the screen is known; later showings leave it where the user
+    // put it.
+    if (!event->spontaneous() && !m_placed) {
+        placeOnScreen(this, kClientSize);
+        m_placed = true;
+    }
     QWidget::showEvent(event);
     // A window restored from the task bar is shown by the system; only the
     // program's own showing runs the show behaviour.
     if (!event->spontaneous())
         guarded([this] { FormShow(); });
+}
+
+void TfrmTemplate::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous() && m_results && m_results->lineCount() > 0) {
+        event->ignore();
+        guarded([] { confirmExit(); });
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
@@ -305,6 +358,14 @@ bool TfrmTemplate::filterScoreFieldEvent(int field, QEvent* event)
     case QEvent::MouseButtonRelease:
         // The middle button would paste the mouse selection past the filter.
         return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        event->ignore();
+        return true;
+    case QEvent::InputMethod:
+        txtInputComposed(field, *static_cast<QInputMethodEvent*>(event));
+        return true;
     default:
         return false;
     }
@@ -340,6 +401,7 @@ void TfrmTemplate::FormCreate()
         label(k)->setText(QString::fromStdString(kScoreFieldCaptions[static_cast<std::size_t>(k - 1)]));
         condenseToFit(label(k), kScoreLabelRoom);
     }
+    nameForScreenReaders();
     InputCount = 6;
     DataFieldCount = 6;
     LoadPreviousData();
@@ -396,16 +458,35 @@ void TfrmTemplate::memoCommentsExit()
 bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event)
 {
     const std::optional<char> typed = typedCharacter(*event);
+    // A key that types nothing here inserts nothing, silently, even where
+    // the platform gives it text (Alt+A); editing keys keep their work.
     if (!typed)
-        return false;
-    const char key = FilterScoreKey(*typed);
+        return carriesText(*event);
+    return filterTypedCharacter(field, *typed);
+}
+
+bool TfrmTemplate::filterTypedCharacter(int field, char typed)
+{
+    const char key = FilterScoreKey(typed);
     if (key == '\0')
         return true;
     // Backspace, tab and Enter pass as themselves and keep their work.
-    if (key == *typed)
+    if (key == typed)
         return false;
     txtInput(field)->insert(QString(QLatin1Char(key)));
     return true;
+}
+
+void TfrmTemplate::txtInputComposed(int field, const QInputMethodEvent& event)
+{
+    const QString composed = event.commitString();
+    for (const QChar& character : composed) {
+        const char typed = typedCharacter(character);
+        if (!filterTypedCharacter(field, typed) && character.isPrint())
+            txtInput(field)->insert(QString(QLatin1Char(typed)));
+    }
+    if (!composed.isEmpty())
+        txtInputKeyUp(field);
 }
 
 void TfrmTemplate::txtInputKeyUp(int field)

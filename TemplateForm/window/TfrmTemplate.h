@@ -11,6 +11,7 @@
 #include <vector>
 
 class QFrame;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -63,6 +64,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A close from the window manager (the close box, Alt+F4) asks the Exit
+    // question while the results window holds a report, and ends the program
+    // at once when it holds nothing. A close that the program itself makes,
+    // as when the application quits after the question, goes through.
+    void closeEvent(QCloseEvent* event) override;
     // Routes the score fields' and the notes box's key and focus events to
     // the handlers below.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +76,7 @@ protected:
 private:
     void createControls();
     void createScoreFields();
+    void nameForScreenReaders();
     void createButtons();
     void setKeyboardOrder();
     QLineEdit* txtInput(int k) const { return m_txtInputs.at(k - 1); }
@@ -94,6 +101,13 @@ private:
     // a text longer than six characters is cut to its first six, all
     // selected.
     void txtInputKeyUp(int field);
+    // Text that an input method composed for score field `field`: each
+    // character goes through the score-key filter as if typed, then the
+    // length check runs as on a key release.
+    void txtInputComposed(int field, const QInputMethodEvent& event);
+    // Passes one typed character through the score-key filter; returns
+    // false when the field is to insert it itself.
+    bool filterTypedCharacter(int field, char typed);
 
     // Starts an analysis run (RunAnalysis) over the two windows.
     void cmdComputeClick();
@@ -109,6 +123,7 @@ private:
     // Removes the data file, ignoring a failure.
     void deleteDataFile();
 
+    QWidget* m_client = nullptr; // the client area, which scrolls on a small screen
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
     QLabel* lblComments = nullptr;
@@ -126,6 +141,7 @@ private:
 
     std::string m_dataFilePath;
     TfrmTemplateResults* m_results = nullptr;
+    bool m_placed = false; // on the screen, at the first showing
 };
 
 } // namespace kelvane

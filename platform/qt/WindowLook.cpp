@@ -1,10 +1,50 @@
 #include "platform/qt/WindowLook.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
+#include <functional>
+
 namespace kelvane {
+namespace {
+
+// Narrows the control's font in steps of 5% of its width, down to 70%, while
+// tooWide() holds.
+void condenseWhile(QWidget* control, const std::function<bool()>& tooWide)
+{
+    constexpr int narrowest = 70;
+    constexpr int step = 5;
+    QFont font = control->font();
+    for (int stretch = 100 - step; tooWide() && stretch >= narrowest; stretch -= step) {
+        font.setStretch(stretch);
+        control->setFont(font);
+    }
+}
+
+// The width in which a line edit shows its text without scrolling it: the
+// style's contents rectangle less the text margins and the two pixels that
+// QLineEdit keeps free on either side, and one pixel for the cursor.
+qreal lineEditTextRoom(const QLineEdit* field)
+{
+    constexpr int lineEditSideMargin = 2;
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.rect = field->rect();
+    frame.lineWidth
+        = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &frame, field)
+                               .marginsRemoved(field->textMargins());
+    return contents.width() - 2 * lineEditSideMargin - 1;
+}
+
+} // namespace
 
 QFont systemFont(int pixelSize, bool bold)
 {
@@ -25,24 +65,14 @@ QFont courierNewFont(int pixelSize)
 
 void condenseToFit(QWidget* control, int room)
 {
-    constexpr int narrowest = 70;
-    constexpr int step = 5;
-    QFont font = control->font();
-    for (int stretch = 100 - step; control->sizeHint().width() > room && stretch >= narrowest;
-         stretch -= step) {
-        font.setStretch(stretch);
-        control->setFont(font);
-    }
+    condenseWhile(control, [control, room] { return control->sizeHint().width() > room; });
 }
 
-void centreOnScreen(QWidget* window)
+void condenseToShow(QLineEdit* field, const QString& text)
 {
-    const QScreen* screen = window->screen();
-    if (!screen)
-        return;
-    QRect frame(QPoint(), window->size());
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    condenseWhile(field, [field, &text] {
+        return QFontMetricsF(field->font()).horizontalAdvance(text) > lineEditTextRoom(field);
+    });
 }
 
 } // namespace kelvane

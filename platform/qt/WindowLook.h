@@ -1,8 +1,11 @@
-// The look the two windows share: their fonts and their place on the screen.
+// The look the two windows share: their fonts, and captions and texts
+// narrowed to fit the places drawn for them.
 #pragma once
 
 #include <QFont>
 
+class QLineEdit;
+class QString;
 class QWidget;
 
 namespace kelvane {
@@ -21,7 +24,8 @@ QFont courierNewFont(int pixelSize);
 // wider platform font would otherwise clip their captions.
 void condenseToFit(QWidget* control, int room);
 
-// Moves a window so that its client area is centred on its screen.
-void centreOnScreen(QWidget* window);
+// Narrows a single-line field's font in the same steps until text shows
+// whole in it, without scrolling the field.
+void condenseToShow(QLineEdit* field, const QString& text);
 
 } // namespace kelvane

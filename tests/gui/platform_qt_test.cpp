@@ -1,10 +1,11 @@
 // The Qt platform: its message boxes (built, never opened), the busy cursor,
-// the default error handling of handlers and of the application object, and
-// the regional decimal separator.
+// the default error handling of handlers and of the application object, the
+// regional decimal separator, and where a window goes on its screen.
 #include "platform/qt/Guarded.h"
 #include "platform/qt/KelvaneApplication.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/RegionalSettings.h"
+#include "platform/qt/ScreenPlacement.h"
 #include "platform/qt/WindowLook.h"
 #include "tests/support/RecordingPlatform.h"
 
@@ -136,6 +137,41 @@ private slots:
         QVERIFY(clipped.font().stretch() >= 70);
         QVERIFY(clipped.sizeHint().width() <= room);
         QCOMPARE(clipped.font().pixelSize(), 13);
+    }
+
+    // Frames of 1, 20, 1, 1 are openbox's; the screens are 1024 by 768 at
+    // scale factor 1.5, 1280 by 1024 at scale 1 and a second screen with a
+    // panel along its top.
+    void windowsAreCentredAndNeverPartlyOffTheArea_data()
+    {
+        QTest::addColumn<QSize>("designed");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("placed");
+        const QMargins openbox(1, 20, 1, 1);
+        QTest::newRow("fits: centred")
+            << QSize(792, 573) << openbox << QRect(0, 0, 1280, 1024) << QRect(244, 235, 792, 573);
+        QTest::newRow("too large both ways: shrunk to the area")
+            << QSize(792, 573) << openbox << QRect(0, 0, 683, 512) << QRect(1, 20, 681, 491);
+        QTest::newRow("too wide only")
+            << QSize(792, 400) << openbox << QRect(0, 0, 683, 512) << QRect(1, 65, 681, 400);
+        QTest::newRow("second screen below a panel")
+            << QSize(792, 573) << openbox << QRect(1280, 30, 1024, 738) << QRect(1396, 122, 792, 573);
+        QTest::newRow("area smaller than the frame: title bar kept on it")
+            << QSize(792, 573) << QMargins(10, 40, 10, 10) << QRect(0, 0, 15, 45) << QRect(10, 40, 1, 1);
+    }
+    void windowsAreCentredAndNeverPartlyOffTheArea()
+    {
+        QFETCH(QSize, designed);
+        QFETCH(QMargins, frame);
+        QFETCH(QRect, available);
+        QFETCH(QRect, placed);
+        const QRect place = kelvane::placeInArea(designed, frame, available);
+        QCOMPARE(place, placed);
+        const QRect framed = place.marginsAdded(frame);
+        QVERIFY(framed.left() >= available.left() && framed.top() >= available.top());
+        if (framed.width() <= available.width() && framed.height() <= available.height())
+            QVERIFY(available.contains(framed));
     }
 
     void decimalSeparatorOfTheRegionalSettings_data()

@@ -1,14 +1,18 @@
 // The results window: its look, the report view's line API, Save Output,
-// Clear Results and printing (to a PDF file read back with pdftotext).
+// Clear Results and printing (to a PDF file read back with pdftotext), the
+// keyboard (Tab, Enter, Ctrl+S, Ctrl+P, F10) and the names screen readers
+// read.
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "tests/support/RecordingPlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,9 +22,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <algorithm>
 #include <memory>
@@ -109,6 +115,31 @@ QList<PdfWord> pdfWords(const QString& path)
     return words;
 }
 
+// The lines of a report file under tests/data, without line ends.
+std::vector<std::string> reportLines(const QString& name)
+{
+    QStringList lines = QString::fromUtf8(fileBytes(QStringLiteral(KELVANE_TEST_DATA_DIR "/") + name))
+                            .split(QLatin1Char('\n'));
+    if (lines.back().isEmpty())
+        lines.removeLast();
+    std::vector<std::string> result;
+    for (const QString& line : lines)
+        result.push_back(line.toStdString());
+    return result;
+}
+
+// The number of the block whose line shows at the top of a view.
+int topBlock(const QPlainTextEdit* view)
+{
+    return view->cursorForPosition(QPoint(0, 2)).blockNumber();
+}
+
+QString accessibleName(QObject* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("(no accessible interface)");
+}
+
 } // namespace
 
 class ResultsWindowTest final : public QObject {
@@ -166,13 +197,23 @@ private slots:
         m_recorder.reset();
     }
 
+    bool showResults()
+    {
+        m_results->show();
+        m_results->activateWindow();
+        return QTest::qWaitForWindowActive(m_results.get());
+    }
+
     void windowHasAFixedClientAreaAndOnlyATitleBar()
     {
-        QCOMPARE(m_results->centralWidget()->size(), QSize(792, 554));
+        const auto* client = m_results->findChild<QWidget*>(QStringLiteral("clientArea"));
+        QCOMPARE(client->size(), QSize(792, 554));
         m_results->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_results.get()));
         QCOMPARE(m_results->minimumSize(), m_results->maximumSize());
+        // The screen has room: the client area shows whole, without scroll bars.
         QCOMPARE(m_results->centralWidget()->size(), QSize(792, 554));
+        QCOMPARE(client->visibleRegion().boundingRect(), client->rect());
         const Qt::WindowFlags flags = m_results->windowFlags();
         QVERIFY(flags & Qt::WindowTitleHint);
         QVERIFY(!(flags
@@ -425,6 +466,188 @@ private slots:
         QVERIFY(qAbs(words[3].left - words[2].left - 16 * column) < 0.05);
         QCOMPARE(words[1].top, words[0].top);
         QCOMPARE(words[4].left, words[0].left);
+    }
+
+    void everyReportLineShowsOnOneLine_data()
+    {
+        QTest::addColumn<QString>("report");
+        for (const char* name : { "report_deviations_bonferroni.txt", "report_deviations_plain.txt",
+                 "report_pairwise_bonferroni_comma.txt", "report_pairwise_plain.txt",
+                 "e2e_pairwise_twice.txt" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void everyReportLineShowsOnOneLine()
+    {
+        QFETCH(QString, report);
+        // The family asked for stays Courier New; fonts-liberation's
+        // Liberation Mono stands in for it here.
+        QCOMPARE(view()->font().family(), QStringLiteral("Courier New"));
+        QVERIFY2(QFontInfo(view()->font()).fixedPitch(), qPrintable(QFontInfo(view()->font()).family()));
+        QVERIFY(showResults());
+        const std::vector<std::string> lines = reportLines(report);
+        m_results->appendLines(lines);
+        int widest = 0;
+        for (QTextBlock block = view()->document()->begin(); block.isValid(); block = block.next()) {
+            widest = std::max(widest, static_cast<int>(block.text().size()));
+            QVERIFY2(block.layout()->lineCount() <= 1,
+                qPrintable(QStringLiteral("wrapped: \"%1\"").arg(block.text())));
+        }
+        QCOMPARE(widest, 106);
+        // Nothing is squeezed more than needed: one more column would wrap.
+        view()->setPlainText(QString(107, QLatin1Char('-')));
+        QCOMPARE(view()->document()->begin().layout()->lineCount(), 2);
+    }
+
+    void appendedReportShowsFromItsFirstLine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("firstAdded");
+        QString longText;
+        for (int i = 0; i < 200; ++i)
+            longText += QStringLiteral("earlier line %1\n").arg(i);
+        QTest::newRow("empty view") << QString() << 0;
+        QTest::newRow("after a long report") << longText << 200;
+        QTest::newRow("after typed text without a line end") << longText + QStringLiteral("typed") << 201;
+    }
+    void appendedReportShowsFromItsFirstLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, firstAdded);
+        QVERIFY(showResults());
+        view()->setPlainText(before);
+        // A report starts with an empty line.
+        std::vector<std::string> report { "" };
+        for (int i = 1; i < 120; ++i)
+            report.push_back("added line " + std::to_string(i));
+        m_results->appendLines(report);
+        QCOMPARE(
+            view()->document()->findBlockByNumber(firstAdded + 1).text(), QStringLiteral("added line 1"));
+        QCOMPARE(topBlock(view()), firstAdded);
+        QCOMPARE(view()->textCursor().blockNumber(), firstAdded);
+        QTRY_COMPARE(topBlock(view()), firstAdded);
+    }
+
+    void tabAndShiftTabLeaveTheReportView()
+    {
+        QVERIFY(showResults());
+        m_results->appendLines({ "a report" });
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("cmdSaveOutput"));
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), button("cmdExit"));
+        // Typing into the view still works.
+        view()->setFocus();
+        view()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(view(), "note");
+        QCOMPARE(m_results->text(), std::string("a report\nnote"));
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QVERIFY(showResults());
+        m_results->appendLines({ "kept" });
+        QPushButton* save = button("cmdSaveOutput");
+        save->setFocus();
+        m_results->setSavePathChooser([this](QWidget*, const QString& proposed) {
+            m_proposals << proposed;
+            return path("entered.txt");
+        });
+        QTest::keyClick(save, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_proposals, QStringList { "results.txt" });
+        QCOMPARE(fileBytes(path("entered.txt")), QByteArray("kept\r\n"));
+
+        QPushButton* clear = button("cmdClearResults");
+        clear->setFocus();
+        QTest::keyClick(clear, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_results->text(), std::string());
+    }
+
+    void ctrlSSavesAndCtrlPPrintsAll()
+    {
+        QVERIFY(showResults());
+        m_results->appendLines({ "Kelvane report line" });
+        m_results->setSavePathChooser([this](QWidget*, const QString& proposed) {
+            m_proposals << proposed;
+            return path("shortcut.txt");
+        });
+        printTo(path("shortcut.pdf"));
+        button("cmdReturn")->setFocus();
+        QTest::keySequence(m_results.get(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QCOMPARE(fileBytes(path("shortcut.txt")), QByteArray("Kelvane report line\r\n"));
+        view()->setFocus();
+        QTest::keySequence(m_results.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QCOMPARE(m_printersOpened, 1);
+        QCOMPARE(pdfPages(path("shortcut.pdf")), (QList<QStringList> { { "Kelvane report line" } }));
+        QVERIFY(m_recorder->messages.empty());
+        // The captions stay as they were.
+        QCOMPARE(button("cmdSaveOutput")->text(), QStringLiteral("Save Output"));
+        QCOMPARE(menuItem("mnuPrint")->text(), QStringLiteral("Print All"));
+    }
+
+    void f10OpensThePrinterMenu()
+    {
+        QVERIFY(showResults());
+        button("cmdReturn")->setFocus();
+        QTest::keyClick(m_results.get(), Qt::Key_F10);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("Printer options..."));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+
+    void printJobsAreNamed()
+    {
+        m_results->appendLines({ "named" });
+        printTo(path("named.pdf"));
+        menuItem("mnuPrint")->trigger();
+        QCOMPARE(m_printersOpened, 1);
+        // The PDF printer writes the job's name as the document's title.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), { path("named.pdf") });
+        QVERIFY(info.waitForFinished(60000));
+        const QString lines = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(lines.contains(QRegularExpression(
+                     QStringLiteral("^Title: +Kelvane report$"), QRegularExpression::MultilineOption)),
+            qPrintable(lines));
+    }
+
+    void screenReadersNameEveryControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("report view") << "memoResults"
+                                     << "Report";
+        QTest::newRow("Save Output") << "cmdSaveOutput"
+                                     << "Save Output";
+        QTest::newRow("Clear Results") << "cmdClearResults"
+                                       << "Clear Results";
+        QTest::newRow("Return to Worksheet") << "cmdReturn"
+                                             << "Return to Worksheet";
+        QTest::newRow("Exit") << "cmdExit"
+                              << "Exit";
+    }
+    void screenReadersNameEveryControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QCOMPARE(accessibleName(m_results->findChild<QWidget*>(control)), name);
+        // Every control that takes the focus has a name.
+        for (QWidget* widget : m_results->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(m_results.get()))
+                QVERIFY2(!accessibleName(widget).isEmpty(), widget->metaObject()->className());
+        }
     }
 
     void printingWithoutADefaultPrinterIsReported()

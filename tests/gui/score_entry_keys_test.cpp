@@ -1,14 +1,17 @@
 // Typing into the worksheet's score fields: the key filter on every typed
 // character (a comma becomes a full stop, anything but digits, '-' and '.'
 // is refused with a beep and a warning, clipboard shortcuts included), the
-// six-character limit on key release, and the context menu that pastes
-// nothing.
+// six-character limit on key release, the context menu that pastes
+// nothing, and the other ways text could reach a field past the filter:
+// modified keys, dropping and input methods.
 #include "tests/gui/WorksheetHarness.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTestEventList>
 #include <QTimer>
 
@@ -98,6 +101,24 @@ private slots:
         ctrlX.addKeyClick(Qt::Key_C, Qt::ControlModifier);
         QTest::newRow("Ctrl+X and Ctrl+C refused") << ctrlX << "88" << 2;
 
+        // Alt and the Windows key make commands: the letter is not typed and
+        // nothing is said about it.
+        QTestEventList altA;
+        altA.addKeyClicks(QStringLiteral("9"));
+        altA.addKeyClick(Qt::Key_A, Qt::AltModifier);
+        QTest::newRow("Alt+A types nothing") << altA << "9" << 0;
+
+        QTestEventList altShift;
+        altShift.addKeyClicks(QStringLiteral("9"));
+        altShift.addKeyClick(Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
+        altShift.addKeyClick(Qt::Key_5, Qt::AltModifier);
+        QTest::newRow("Alt+Shift+A and Alt+5 type nothing") << altShift << "9" << 0;
+
+        QTestEventList meta;
+        meta.addKeyClicks(QStringLiteral("9"));
+        meta.addKeyClick(Qt::Key_E, Qt::MetaModifier);
+        QTest::newRow("Meta+E types nothing") << meta << "9" << 0;
+
         QTestEventList editing;
         editing.addKeyClicks(QStringLiteral("1234"));
         editing.addKeyClick(Qt::Key_Left);
@@ -121,6 +142,53 @@ private slots:
         QCOMPARE(messagesOf(*m_recorder), QStringList(QList<QString>(refused, kNumericOnly)));
         QCOMPARE(QApplication::focusWidget(), field(3));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("95"));
+    }
+
+    void droppedTextIsRefused()
+    {
+        field(2)->setText(QStringLiteral("88"));
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("abc"));
+        const QPointF inside(10, 10);
+        QDragEnterEvent enter(inside.toPoint(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field(2), &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(inside, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field(2), &drop);
+        QCOMPARE(field(2)->text(), QStringLiteral("88"));
+        QVERIFY(m_recorder->messages.empty());
+    }
+
+    void inputMethodTextGoesThroughTheFilter_data()
+    {
+        QTest::addColumn<QString>("composed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("refused");
+        QTest::addColumn<int>("cut");
+        QTest::newRow("digits") << "95"
+                                << "95" << 0 << 0;
+        QTest::newRow("letter refused, comma a full stop") << "9a,5"
+                                                           << "9.5" << 1 << 0;
+        QTest::newRow("full-width digit refused") << "9\uff15"
+                                                  << "9" << 1 << 0;
+        QTest::newRow("seventh character cut") << "1234567"
+                                               << "123456" << 0 << 1;
+    }
+    void inputMethodTextGoesThroughTheFilter()
+    {
+        QFETCH(QString, composed);
+        QFETCH(QString, text);
+        QFETCH(int, refused);
+        QFETCH(int, cut);
+        field(4)->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(composed);
+        QApplication::sendEvent(field(4), &commit);
+        QCOMPARE(field(4)->text(), text);
+        QStringList expected(QList<QString>(refused, kNumericOnly));
+        if (cut)
+            expected << kTooLong;
+        QCOMPARE(messagesOf(*m_recorder), expected);
     }
 
     void characterOutsideAsciiIsRefused()

@@ -73,6 +73,13 @@ class WorksheetComputeTest final : public QObject {
 
     void compute() { m_windows->compute(); }
 
+    // The number of the report view's line at the top of the view.
+    int topLineOfTheView() const
+    {
+        const auto* view = m_windows->results.findChild<QPlainTextEdit*>(QStringLiteral("memoResults"));
+        return view->cursorForPosition(QPoint(0, 2)).blockNumber();
+    }
+
     // The run stopped with the worksheet shown and the results untouched.
     bool worksheetStaysShown() const
     {
@@ -291,6 +298,7 @@ private slots:
         const QStringList first = m_windows->resultLines();
         QVERIFY(first.size() < expected.size());
         QCOMPARE(first, expected.mid(0, first.size()));
+        QCOMPARE(topLineOfTheView(), 0);
 
         QTest::mouseClick(m_windows->resultsButton("cmdReturn"), Qt::LeftButton);
         QVERIFY(m_windows->worksheet.isVisible());
@@ -298,6 +306,8 @@ private slots:
         compute();
         const QStringList both = m_windows->resultLines();
         QCOMPARE(both[first.size() + 3], QString(103, QLatin1Char('-')));
+        // The view shows the second report from the separator before it.
+        QCOMPARE(topLineOfTheView(), first.size());
         QCOMPARE(both, expected);
         QCOMPARE(kelvaneReport(
                      { "--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2" }),

@@ -1,6 +1,7 @@
 // The worksheet window and the flow between the two windows: layout, the
 // description, focus on showing, the notes box, Clear Data, the exit
-// confirmation and the close box.
+// confirmation, the close box, Enter on the buttons and the names screen
+// readers read.
 #include "TemplateForm/window/DescriptionText.h"
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
@@ -9,8 +10,10 @@
 #include "app/settings/Settings.h"
 #include "tests/support/RecordingPlatform.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -65,6 +69,22 @@ bool quitRequestedBy(const std::function<void()>& action)
     // A quit posted rather than sent is delivered here, not in a later test.
     QCoreApplication::sendPostedEvents();
     return watcher.quitRequested;
+}
+
+// Delivers a close request as the window manager does (the close box,
+// Alt+F4): a spontaneous close event. Tells whether the window accepted it.
+bool windowManagerClose(QWidget* window)
+{
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    QApplication::instance()->notify(window, &request);
+    return request.isAccepted();
+}
+
+QString accessibleName(QObject* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("(no accessible interface)");
 }
 
 QString describe(const QWidget* widget)
@@ -537,13 +557,182 @@ private slots:
         QVERIFY(m_results->isVisible());
     }
 
-    void closeBoxEndsTheProgramWithoutAQuestion()
+    void closeBoxAsksOnlyWhileThereIsAReport_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("empty report view: ends at once") << false << false << false << true;
+        QTest::newRow("report, No: everything kept") << true << false << true << false;
+        QTest::newRow("report, Yes: ends") << true << true << true << true;
+    }
+    void closeBoxAsksOnlyWhileThereIsAReport()
+    {
+        QFETCH(bool, report);
+        QFETCH(bool, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, ends);
+        QVERIFY(showWorksheet());
+        fillEverything();
+        if (!report)
+            m_results->findChild<QPushButton*>(QStringLiteral("cmdClearResults"))->click();
+        m_recorder->answer = answer;
+        bool accepted = false;
+        // Accepted, the close ends the program as the last window closes;
+        // refused, only a Yes to the question does.
+        const bool quit = quitRequestedBy([&] { accepted = windowManagerClose(m_worksheet.get()); });
+        QCOMPARE(accepted || quit, ends);
+        QCOMPARE(accepted, !report);
+        QCOMPARE(m_recorder->questions,
+            asked ? std::vector<std::string> { "Exit from program?" } : std::vector<std::string> {});
+        QVERIFY(m_recorder->messages.empty());
+        if (ends)
+            return;
+        verifyEverythingKept();
+        QVERIFY(m_worksheet->isVisible());
+    }
+
+    void programClosingTheWorksheetAsksNothing()
     {
         QVERIFY(showWorksheet());
         fillEverything();
-        QVERIFY(quitRequestedBy([this] { QVERIFY(m_worksheet->close()); }));
+        QVERIFY(m_worksheet->close());
         QVERIFY(m_recorder->questions.empty());
-        QVERIFY(m_recorder->messages.empty());
+    }
+
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QVERIFY(showWorksheet());
+        fillEverything();
+        auto* clear = control<QPushButton>("btnclearData");
+        clear->setFocus();
+        QTest::keyClick(clear, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(m_worksheet->fieldText(1), std::string());
+        QCOMPARE(QApplication::focusWidget(), field(1));
+
+        auto* exit = control<QPushButton>("ExitBtn");
+        exit->setFocus();
+        QVERIFY(!quitRequestedBy(
+            [&] { QTest::keyClick(exit, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers)); }));
+        QCOMPARE(m_recorder->questions, std::vector<std::string> { "Exit from program?" });
+    }
+
+    void descriptionShowsWholeLinesOnly_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("top") << "top";
+        QTest::newRow("one line down") << "one line down";
+        QTest::newRow("bottom") << "bottom";
+    }
+    void descriptionShowsWholeLinesOnly()
+    {
+        QFETCH(QString, where);
+        QVERIFY(showWorksheet());
+        auto* description = control<QPlainTextEdit>("DescripFld");
+        QCOMPARE(description->geometry(), QRect(12, 7, 768, 94));
+        QScrollBar* bar = description->verticalScrollBar();
+        bar->setValue(where == "top" ? 0 : where == "bottom" ? bar->maximum() : 1);
+        const int height = description->viewport()->height();
+        QTextCursor line(description->document());
+        int shown = 0;
+        do {
+            const QRect box = description->cursorRect(line);
+            // Scrolled, the view sets its lines under a one-pixel offset, in
+            // the blank above the characters.
+            const bool meetsView = box.bottom() > 1 && box.top() < height - 1;
+            if (meetsView) {
+                QVERIFY2(box.top() >= 0 && box.bottom() <= height,
+                    qPrintable(QStringLiteral("line from %1 to %2 in a view of %3")
+                                   .arg(box.top())
+                                   .arg(box.bottom())
+                                   .arg(height)));
+                ++shown;
+            }
+        } while (line.movePosition(QTextCursor::Down));
+        QVERIFY(shown >= 4);
+    }
+
+    void scoreFieldsShowTheWidestScoreWhole_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("123456") << "123456";
+        QTest::newRow("888888") << "888888";
+        QTest::newRow("000000") << "000000";
+        QTest::newRow("-99.75") << "-99.75";
+        QTest::newRow("seventh typed and cut") << "4444447";
+    }
+    void scoreFieldsShowTheWidestScoreWhole()
+    {
+        QFETCH(QString, typed);
+        QVERIFY(showWorksheet());
+        for (int k = 1; k <= 6; ++k) {
+            QLineEdit* scores = field(k);
+            scores->setFocus();
+            QTest::keyClicks(scores, QStringLiteral("1"));
+            scores->repaint();
+            scores->setCursorPosition(0);
+            const int unscrolled = scores->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+            scores->clear();
+            QTest::keyClicks(scores, typed);
+            // Painting lets the field scroll its text to the cursor at the end.
+            scores->repaint();
+            scores->setCursorPosition(0);
+            QCOMPARE(scores->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), unscrolled);
+        }
+    }
+
+    void screenReadersNameEveryControl_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("txtInput1") << "txtInput1"
+                                   << "Immediate Memory Index score";
+        QTest::newRow("txtInput2") << "txtInput2"
+                                   << "Visuospatial/Constructional Index score";
+        QTest::newRow("txtInput3") << "txtInput3"
+                                   << "Language Index score";
+        QTest::newRow("txtInput4") << "txtInput4"
+                                   << "Attention Index score";
+        QTest::newRow("txtInput5") << "txtInput5"
+                                   << "Delayed Memory Index score";
+        QTest::newRow("txtInput6") << "txtInput6"
+                                   << "Total Scale Index score";
+        QTest::newRow("Pairs_vs_Deviations") << "Pairs_vs_Deviations"
+                                             << "Base analysis of differences on...";
+        QTest::newRow("Bonferroni") << "Bonferroni"
+                                    << "When testing for reliability of differences ...";
+        QTest::newRow("RadioGroup1") << "RadioGroup1"
+                                     << "Criterion for abnormally low score / large difference...";
+        QTest::newRow("notes") << "memoComments"
+                               << "User's Notes";
+        QTest::newRow("description") << "DescripFld"
+                                     << "Program description";
+        QTest::newRow("Compute") << "cmdCompute"
+                                 << "Compute";
+        QTest::newRow("Clear Data") << "btnclearData"
+                                    << "Clear Data";
+        QTest::newRow("Exit") << "ExitBtn"
+                              << "Exit";
+    }
+    void screenReadersNameEveryControl()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QCOMPARE(accessibleName(m_worksheet->findChild<QWidget*>(control)), name);
+        for (QWidget* widget : m_worksheet->findChildren<QWidget*>()) {
+            if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(m_worksheet.get()))
+                QVERIFY2(!accessibleName(widget).trimmed().isEmpty(), qPrintable(describe(widget)));
+        }
     }
 };
 

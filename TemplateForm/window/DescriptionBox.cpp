@@ -1,0 +1,64 @@
+#include "TemplateForm/window/DescriptionBox.h"
+
+#include <QEvent>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace kelvane {
+namespace {
+
+// The space around the text, as a text box's document margin would leave.
+constexpr int kTextMargin = 4;
+
+// The height of one laid-out line of text in font: the step from one line of
+// a plain text box to the next.
+qreal lineHeightOf(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("X"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.height();
+}
+
+} // namespace
+
+DescriptionBox::DescriptionBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    // The margin lies outside the view, where it stays when the text scrolls:
+    // a document margin would push only the unscrolled first line down and
+    // leave the lines at different places scrolled and unscrolled.
+    document()->setDocumentMargin(0);
+    // Lines wrap at the view's width; without a document margin the text
+    // cursor's pixel past the widest line would otherwise ask for a scroll bar.
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fitWholeLines();
+}
+
+void DescriptionBox::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    fitWholeLines();
+}
+
+void DescriptionBox::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWholeLines();
+}
+
+void DescriptionBox::fitWholeLines()
+{
+    const qreal lineHeight = lineHeightOf(font());
+    const int room = height() - 2 * frameWidth() - 2 * kTextMargin;
+    const int lines = std::max(1, static_cast<int>(std::floor(room / lineHeight)));
+    const int shown = static_cast<int>(std::ceil(lines * lineHeight));
+    setViewportMargins(kTextMargin, kTextMargin, kTextMargin, std::max(0, room + kTextMargin - shown));
+}
+
+} // namespace kelvane

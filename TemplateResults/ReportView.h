@@ -1,0 +1,31 @@
+// The results window's report view: an editable plain-text view in "Courier
+// New" whose lines wrap at its width. The platform's stand-in for Courier New
+// may be a little wider than the font the window was drawn for; the view
+// then narrows the letter spacing just enough that a line of the report's
+// full width still shows on one line. Tab moves the focus on, as in the rest
+// of the window, rather than typing a tab.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace kelvane {
+
+class ReportView final : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    // columns: the characters of the widest report line.
+    ReportView(int pixelSize, int columns, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Sets the font with the letter spacing that fits m_columns characters
+    // into the width the view gives a line.
+    void fitColumns();
+
+    int m_pixelSize;
+    int m_columns;
+};
+
+} // namespace kelvane
