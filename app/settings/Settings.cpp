@@ -5,6 +5,11 @@ namespace kelvane {
 int InputCount = 6;
 int DataFieldCount = 6;
 
+std::string KelvaneVersion()
+{
+    return KELVANE_VERSION;
+}
+
 std::string CitationText()
 {
     // Both report lines start with a blank that the running text drops.

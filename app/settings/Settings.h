@@ -1,6 +1,6 @@
-// Program-wide settings: the application title, the worksheet data file's
-// name, the worksheet's field counts, and the citation of Kelvane's methods
-// note that the description and every report quote.
+// Program-wide settings: the application title, the version, the worksheet
+// data file's name, the worksheet's field counts, and the citation of
+// Kelvane's methods note that the description and every report quote.
 #pragma once
 
 #include <string>
@@ -8,6 +8,10 @@
 namespace kelvane {
 
 inline const std::string AppTitle = "Kelvane - RBANS Index score profile analysis";
+// The project version from the build (CMake's project version), as
+// "kelvane --version" and "kelvane-report --version" print it.
+std::string KelvaneVersion();
+
 inline const std::string DataFileName = "Kelvane.txt";
 
 // Set to 6 each time the worksheet is created, before the data file is read.
