@@ -2,6 +2,7 @@
 
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
+#include "TemplateResults/ResultsChartCommands.h"
 #include "platform/Platform.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
@@ -148,6 +149,13 @@ void TfrmTemplateResults::createMenu()
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     connect(mnuPrintSelection, &QAction::triggered, this,
         guardedSlot(this, &TfrmTemplateResults::mnuPrintSelectionClick));
+    m_chart = new ResultsChartCommands(
+        this, File1, [this] { return m_openPrinter(); }, [this] { return memoResults->toPlainText(); });
+}
+
+void TfrmTemplateResults::setMostRecentCompute(const AnalysisRun& run)
+{
+    m_chart->setMostRecentCompute(run);
 }
 
 void TfrmTemplateResults::appendLines(const std::vector<std::string>& lines)
@@ -227,6 +235,7 @@ void TfrmTemplateResults::cmdSaveOutputClick()
 void TfrmTemplateResults::cmdClearResultsClick()
 {
     memoResults->clear();
+    m_chart->clear();
 }
 
 void TfrmTemplateResults::cmdReturnClick()

@@ -8,6 +8,7 @@
 #include "TemplateForm/window/RadioGroup.h"
 #include "TemplateForm/window/ScoreFieldInput.h"
 #include "TemplateForm/window/WindowAnalysisViews.h"
+#include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
@@ -432,7 +433,9 @@ void TfrmTemplate::cmdComputeClick()
         throw std::logic_error("The worksheet has no results window");
     WorksheetWindowView worksheet(*this);
     ResultsWindowView results(*this, *m_results);
-    RunAnalysis(worksheet, results);
+    const RunResult result = RunAnalysis(worksheet, results);
+    if (result.run)
+        m_results->setMostRecentCompute(*result.run);
 }
 
 void TfrmTemplate::btnclearDataClick()
