@@ -105,8 +105,8 @@ void PlaceGivenIndex(const ProfileChartModel& chart, const AnalysisRun& run, Cha
     column.y = ScoreY(chart, static_cast<double>(column.score));
     column.lowerY = ScoreY(chart, static_cast<double>(column.lower));
     column.upperY = ScoreY(chart, static_cast<double>(column.upper));
-    column.lowerClipped = column.lower < kAxisLowest;
-    column.upperClipped = column.upper > kAxisHighest;
+    column.lowerClipped = column.lower < kPlotLowest;
+    column.upperClipped = column.upper > kPlotHighest;
     column.scoreLabel = Text(Format("%1.0f", { column.score }), { column.x + kScoreLabelGap, column.y },
         TextAnchor::Left, kValueSize);
     column.scoreLabel.bold = true;
@@ -118,9 +118,9 @@ void PlaceGivenIndex(const ProfileChartModel& chart, const AnalysisRun& run, Cha
 
 double ScoreY(const ProfileChartModel& chart, double score)
 {
-    const double held = std::clamp(score, kAxisLowest, kAxisHighest);
+    const double held = std::clamp(score, kPlotLowest, kPlotHighest);
     return chart.plot.top
-        + (kAxisHighest - held) / (kAxisHighest - kAxisLowest) * (chart.plot.bottom - chart.plot.top);
+        + (kPlotHighest - held) / (kPlotHighest - kPlotLowest) * (chart.plot.bottom - chart.plot.top);
 }
 
 ProfileChartModel BuildProfileChart(const AnalysisRun& run)

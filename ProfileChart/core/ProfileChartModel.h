@@ -22,6 +22,10 @@ inline constexpr double kChartAspect = 1.5;
 inline constexpr double kAxisLowest = 40;
 inline constexpr double kAxisHighest = 160;
 inline constexpr double kAxisStep = 10;
+// The plot reaches a little past the end ticks, so that a point at an end of
+// the axis and the arrowhead of an interval running on beyond it both show.
+inline constexpr double kPlotLowest = 34;
+inline constexpr double kPlotHighest = 166;
 
 struct UnitPoint {
     double x = 0;
@@ -89,8 +93,8 @@ struct ChartIndex {
     double y = 0; // the point; inside the plot
     double lowerY = 0; // the ends of the interval bar, inside the plot
     double upperY = 0;
-    bool lowerClipped = false; // the interval runs on below the axis's end
-    bool upperClipped = false; // the interval runs on above the axis's end
+    bool lowerClipped = false; // the interval runs on below the plot
+    bool upperClipped = false; // the interval runs on above the plot
     ChartText scoreLabel; // beside the point
 };
 

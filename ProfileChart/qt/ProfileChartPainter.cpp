@@ -61,7 +61,7 @@ QFont chartFont(const ChartText& text, const UnitMap& map)
     return font;
 }
 
-// A halo keeps a text readable where a line runs behind it.
+// A halo keeps a text readable where a line runs through it.
 enum class Halo { None, White };
 
 void drawText(QPainter& painter, const UnitMap& map, const ChartText& text, const QColor& colour,
@@ -82,10 +82,13 @@ void drawText(QPainter& painter, const UnitMap& map, const ChartText& text, cons
     const double baseline = (metrics.ascent() - metrics.descent()) / 2;
     const QPointF at = map.at(text.at);
     if (halo == Halo::White) {
-        const double pad = metrics.height() * 0.12;
-        painter.fillRect(
-            QRectF(at.x() + left - pad, at.y() - metrics.height() / 2, width + 2 * pad, metrics.height()),
-            QColor(255, 255, 255, 220));
+        // A white outline round the letters, not a box: over the band it
+        // hides only the lines that would cross the text.
+        QPainterPath outline;
+        outline.addText(QPointF(at.x() + left, at.y() + baseline), font, words);
+        QPen edge(Qt::white, metrics.height() * 0.22);
+        edge.setJoinStyle(Qt::RoundJoin);
+        painter.strokePath(outline, edge);
     }
     if (!text.vertical) {
         painter.drawText(QPointF(at.x() + left, at.y() + baseline), words);

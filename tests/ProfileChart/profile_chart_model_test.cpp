@@ -41,10 +41,11 @@ AnalysisRun MakeRun(std::initializer_list<Given> rows, int criterion = 4)
     return run;
 }
 
-// The y of a score on a 40 to 160 axis running up the plot.
+// The y of a score on an axis running up the plot from 34 at its bottom
+// edge to 166 at its top: 6 points of room past the end ticks, 40 and 160.
 double ExpectedY(const ProfileChartModel& chart, double score)
 {
-    return chart.plot.bottom - (score - 40) / 120 * (chart.plot.bottom - chart.plot.top);
+    return chart.plot.bottom - (score - 34) / 132 * (chart.plot.bottom - chart.plot.top);
 }
 
 const ChartIndex& Column(const ProfileChartModel& chart, int index)
@@ -133,8 +134,8 @@ TEST(ProfileChartModel, AxisMeanAndAverageBand)
         EXPECT_NEAR(chart.ticks[t].y, ExpectedY(chart, score), 1e-12);
         EXPECT_EQ(chart.ticks[t].label.text, std::to_string(score));
     }
-    EXPECT_DOUBLE_EQ(chart.ticks.front().y, chart.plot.bottom);
-    EXPECT_DOUBLE_EQ(chart.ticks.back().y, chart.plot.top);
+    EXPECT_LT(chart.ticks.front().y, chart.plot.bottom);
+    EXPECT_GT(chart.ticks.back().y, chart.plot.top);
     EXPECT_NEAR(chart.mean.y, (chart.plot.top + chart.plot.bottom) / 2, 1e-12);
     EXPECT_EQ(chart.mean.label.text, "Mean");
     EXPECT_NEAR(chart.bandTop, ExpectedY(chart, 115), 1e-12);
@@ -222,13 +223,16 @@ struct EndCase {
 };
 
 // The score ranges' ends (40 for every Index, 160 for the Total Scale) with
-// the intervals the standard errors give there, which reach past the axis.
+// the intervals the standard errors give there, which reach past the axis;
+// an interval that ends in the room past the end tick keeps its cap.
 const EndCase kEndCases[] = {
     { "IndexAt40", 1, 40, 29.82, 50.18, true, false },
     { "TotalScaleAt40", 6, 40, 32.8, 47.2, true, false },
     { "TotalScaleAt160", 6, 160, 152.8, 167.2, false, true },
     { "AttentionAt154", 4, 154, 140.7, 167.3, false, true },
     { "BothEndsPastTheAxis", 2, 100, 30, 170, true, true },
+    { "PastTheEndTicksInsideThePlot", 6, 158, 150.8, 165.2, false, false },
+    { "LowerEndInsideThePlot", 3, 44, 34.5, 53.5, false, false },
 };
 
 void PrintTo(const EndCase& c, std::ostream* out)
