@@ -1,8 +1,9 @@
-// Program entry of the desktop program: the application, the regional
-// decimal separator, the Qt platform, the worksheet (the main window) and the
-// hidden results window, then the event loop.
+// Program entry of the desktop program: --version, or the application, the
+// regional decimal separator, the Qt platform, the worksheet (the main
+// window) and the hidden results window, then the event loop.
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
+#include "app/settings/Settings.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/qt/KelvaneApplication.h"
 #include "platform/qt/QtPlatform.h"
@@ -11,8 +12,17 @@
 
 #include <QLocale>
 
+#include <iostream>
+#include <string_view>
+
 int main(int argc, char* argv[])
 {
+    // Answered before the application starts, so that it needs no display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "kelvane " << kelvane::KelvaneVersion() << '\n';
+        return std::cout ? 0 : 1;
+    }
+
     kelvane::KelvaneApplication application(argc, argv);
     kelvane::SetDecimalSeparator(kelvane::decimalSeparatorOf(QLocale::system()));
     kelvane::QtPlatform platform;

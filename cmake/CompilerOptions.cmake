@@ -23,12 +23,18 @@ function(kelvane_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
 
-# kelvane_add_qtest(name SOURCES... LIBS ...): a Qt Test program run headless.
+# kelvane_add_qtest(name [UNPRIVILEGED] SOURCES... LIBS ...): a Qt Test
+# program run headless; UNPRIVILEGED runs it as an ordinary user from a folder
+# it cannot write (tests/support/run-unprivileged), even when ctest runs as root.
 function(kelvane_add_qtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNPRIVILEGED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvane_test_support Qt6::Test Qt6::Widgets)
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_UNPRIVILEGED)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-unprivileged $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype")
 endfunction()

@@ -9,6 +9,8 @@
 #include "matrix_handling/matrix_handling.h"
 #include "platform/Platform.h"
 
+#include <stdexcept>
+
 namespace kelvane {
 namespace {
 
@@ -46,6 +48,18 @@ void ComputeUnderBusyCursor(ComputationStage compute, AnalysisRun& run, int crit
     }
 }
 
+// Keeps the scores for the next start. A data file that cannot be written
+// costs only that: the user is warned once, naming the file and the reason,
+// and the run goes on to its report. The old file stays whole.
+void SaveForNextStart(AnalysisWorksheet& worksheet)
+{
+    try {
+        worksheet.SaveCurrentData();
+    } catch (const std::runtime_error& error) {
+        ShowWarning(WithFullStop(error.what()) + "\r\r" + kScoresNotKeptMessage);
+    }
+}
+
 void HandOver(AnalysisResults& results)
 {
     CurrentPlatform().SetBusyCursor(true);
@@ -79,7 +93,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
         return StoppedAt(RunOutcome::StoppedAtField, failed);
     }
 
-    worksheet.SaveCurrentData();
+    SaveForNextStart(worksheet);
 
     if (count_required(K, run.required) < 2) {
         ShowError(kTooFewIndexesMessage);

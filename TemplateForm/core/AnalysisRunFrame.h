@@ -1,5 +1,6 @@
 // What pressing Compute does, free of any window toolkit: read and check the
-// six scores, save the worksheet, refuse too few Indexes, compute, hand the
+// six scores, save the worksheet (warning when it cannot be kept), refuse too
+// few Indexes, compute, hand the
 // screen over to the results window and append the report. The worksheet
 // window and the command-line tool each supply the two views below.
 #pragma once
@@ -24,7 +25,8 @@ public:
     // The chosen items of the three option groups, the notes caption and the
     // notes' lines.
     virtual ReportOptions Options() const = 0;
-    // Writes the six field texts to the data file; throws on failure.
+    // Writes the six field texts to the data file; throws
+    // std::runtime_error naming the file and the reason on failure.
     virtual void SaveCurrentData() = 0;
 };
 
@@ -55,6 +57,11 @@ struct RunResult {
     ReportOptions options;
 };
 
+// Follows the save error in the warning of a run whose scores could not be
+// written to the data file.
+inline const std::string kScoresNotKeptMessage = "The scores could not be kept for the next start; "
+                                                 "the report is computed all the same.";
+
 inline const std::string kTooFewIndexesMessage = "Analysis cannot proceed as scores must be available for at "
                                                  "least two Indexes (excluding the Total Scale "
                                                  "Index)";
@@ -63,9 +70,11 @@ inline const std::string kTooFewIndexesMessage = "Analysis cannot proceed as sco
 // a test needs a stage that fails.
 using ComputationStage = void (*)(AnalysisRun& run, int criterion);
 
-// The body of the worksheet's cmdComputeClick. An error raised while saving
-// or computing propagates to the caller's default error handling; the busy
-// cursor is reset first when the computation raises it.
+// The body of the worksheet's cmdComputeClick. A data file that cannot be
+// written is a warning (the save's message, a blank line and
+// kScoresNotKeptMessage) and the run goes on. An error raised while
+// computing propagates to the caller's default error handling; the busy
+// cursor is reset first.
 RunResult RunAnalysis(
     AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute = RunComputations);
 

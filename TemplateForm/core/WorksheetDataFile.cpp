@@ -46,6 +46,11 @@ std::string ErrorReason(int error)
     throw std::runtime_error("Cannot write the data file " + path + ": " + reason);
 }
 
+[[noreturn]] void ThrowReadError(const std::string& path, const std::string& reason)
+{
+    throw std::runtime_error("Cannot read the data file " + path + ": " + reason);
+}
+
 // Eight slots, each followed by exactly one blank, with no other blank or
 // control character anywhere: what DataFileText produces.
 bool HasWriterShape(std::string_view content)
@@ -192,6 +197,15 @@ std::string DataFileText(const ScoreTexts& texts)
 void SaveCurrentData(const std::string& path, const ScoreTexts& texts)
 {
     const std::string content = DataFileText(texts);
+    // The user's application-data folder does not exist before the first
+    // save there.
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && fs::status(folder, error).type() == fs::file_type::not_found) {
+        fs::create_directories(folder, error);
+        if (error)
+            ThrowWriteError(path, error.message());
+    }
     const std::string temporary = path + ".tmp";
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out)
@@ -199,7 +213,6 @@ void SaveCurrentData(const std::string& path, const ScoreTexts& texts)
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.flush();
     out.close();
-    std::error_code error;
     if (out.fail()) {
         const int writeError = errno;
         fs::remove(temporary, error);
@@ -234,8 +247,13 @@ void LoadPreviousData(const std::string& path, const SetScoreField& setField)
     while (in.read(buffer, sizeof buffer), in.gcount() > 0)
         content.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (!in.is_open() || in.bad())
-        throw std::runtime_error("Cannot read the data file " + path + ": " + ErrorReason(errno));
-    RestoreScoreFields(content, setField);
+        ThrowReadError(path, ErrorReason(errno));
+    try {
+        RestoreScoreFields(content, setField);
+    } catch (const std::runtime_error& error) {
+        // At start the message is all the user sees of the file: it names it.
+        ThrowReadError(path, error.what());
+    }
 }
 
 void DeleteDataFile(const std::string& path)

@@ -1,6 +1,7 @@
-// The worksheet data file beside the executable, which keeps the six score
-// texts between runs of the program: one line of eight blank-terminated
-// slots (the six fields, then two that are always empty), no line end.
+// The worksheet data file, which keeps the six score texts between runs of
+// the program (DataFileLocation.h says where it lies): one line of eight
+// blank-terminated slots (the six fields, then two that are always empty),
+// no line end.
 #pragma once
 
 #include "TemplateForm/core/NormativeModel.h"
@@ -22,9 +23,10 @@ using SetScoreField = std::function<void(int field, const std::string& text)>;
 // when no ".exe" is found or no backslash precedes it.
 std::string ExecutableFolder(const std::string& executablePath);
 
-// The folder that holds the data file for the running executable's full
-// path: ExecutableFolder on platforms whose executables end in ".exe", the
-// executable's own folder elsewhere.
+// The executable's folder for its full path, where the data file lies when
+// that folder can be written (ChooseDataFileFolder): ExecutableFolder on
+// platforms whose executables end in ".exe", the executable's own folder
+// elsewhere.
 std::string DataFileFolder(const std::string& executablePath);
 
 // The folder, the platform's path separator and DataFileName.
@@ -36,9 +38,10 @@ std::string DataFilePath(const std::string& folder);
 // unused slots 7 and 8.
 std::string DataFileText(const ScoreTexts& texts);
 
-// Replaces the file at path with DataFileText(texts). The new content is
-// written to a temporary file in the same folder and renamed over the old
-// file, so a failed write leaves the old file whole. Throws
+// Replaces the file at path with DataFileText(texts), creating its folder
+// when missing. The new content is written to a temporary file in the same
+// folder and renamed over the old file, so a failed write leaves the old
+// file whole. Throws
 // std::runtime_error("Cannot write the data file <path>: <reason>") on
 // failure.
 void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
@@ -61,8 +64,10 @@ void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
 void RestoreScoreFields(std::string_view content, const SetScoreField& setField);
 
 // Restores the fields from the file at path (RestoreScoreFields). Without a
-// file nothing happens. A file that cannot be read throws
-// std::runtime_error("Cannot read the data file <path>: <reason>").
+// file nothing happens. A file that cannot be read, or whose content
+// RestoreScoreFields refuses, throws std::runtime_error("Cannot read the
+// data file <path>: <reason>"), the reason being RestoreScoreFields' message
+// in the second case; the fields before the refused one have been set.
 void LoadPreviousData(const std::string& path, const SetScoreField& setField);
 
 // Removes the data file if there is one; a failure is ignored.

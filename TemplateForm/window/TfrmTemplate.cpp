@@ -3,6 +3,7 @@
 #include "Metrics_Papers/ScoreEntry.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
+#include "TemplateForm/window/DataFileFolder.h"
 #include "TemplateForm/window/DescriptionText.h"
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
@@ -15,8 +16,6 @@
 #include "platform/qt/WindowLook.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -57,17 +56,10 @@ bool movesBetweenControls(const QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
-// The data file's folder for the running executable. Qt writes the path with
-// '/', the folder rule looks for the platform's separator.
-std::string executableDataFileFolder()
-{
-    return DataFileFolder(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
-}
-
 } // namespace
 
 TfrmTemplate::TfrmTemplate(QWidget* parent)
-    : TfrmTemplate(executableDataFileFolder(), parent)
+    : TfrmTemplate(runningDataFileFolder(), parent)
 {
 }
 

@@ -28,7 +28,9 @@ class TfrmTemplate final : public QWidget {
 public:
     static constexpr int kFieldCount = 6;
 
-    // The worksheet whose data file lies beside the running executable.
+    // The worksheet whose data file lies where runningDataFileFolder() says:
+    // beside the running executable, or in the user's application-data
+    // folder when the executable's folder cannot be written.
     explicit TfrmTemplate(QWidget* parent = nullptr);
     // The worksheet whose data file lies in dataFileFolder, for tests.
     explicit TfrmTemplate(const std::string& dataFileFolder, QWidget* parent = nullptr);

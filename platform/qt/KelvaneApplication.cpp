@@ -4,6 +4,15 @@
 
 namespace kelvane {
 
+KelvaneApplication::KelvaneApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Kelvane"));
+    setOrganizationName(QString());
+    // Ties the windows to kelvane.desktop where the desktop asks (Wayland).
+    setDesktopFileName(QStringLiteral("kelvane"));
+}
+
 bool KelvaneApplication::notify(QObject* receiver, QEvent* event)
 {
     bool handled = false;

@@ -1,4 +1,6 @@
-// The program's application object. Its notify() is the backstop of the
+// The program's application object. It names the program "Kelvane" without
+// an organisation, so that its application-data folder is
+// ~/.local/share/Kelvane on Linux. Its notify() is the backstop of the
 // default error handling: an exception that a handler let escape despite
 // guarded() is reported there instead of ending the program.
 #pragma once
@@ -9,7 +11,7 @@ namespace kelvane {
 
 class KelvaneApplication final : public QApplication {
 public:
-    using QApplication::QApplication;
+    KelvaneApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -181,13 +181,36 @@ TEST_F(AnalysisRunFrame, FewerThanTwoIndexesAreRefusedAfterSaving)
     }
 }
 
-TEST_F(AnalysisRunFrame, SaveFailureStopsTheRunWithoutReport)
+const std::string kSaveFailureWarning = "warning: Cannot write the data file Kelvane.txt: Permission denied."
+                                        "\r\rThe scores could not be kept for the next start; the report is "
+                                        "computed all the same.";
+
+// A data file that cannot be written costs the next start its scores, never
+// the report: one warning, then the run as usual.
+TEST_F(AnalysisRunFrame, SaveFailureWarnsOnceAndTheReportFollows)
 {
-    FakeWorksheet worksheet(log, { "85", "100", "92", "104", "96", "94" });
+    FakeWorksheet worksheet(
+        log, { "85", "100", "92", "104", "96", "94" }, Options(1, 0, 4, { "Referred after a fall." }));
     worksheet.saveFails = true;
-    EXPECT_THROW(RunAnalysis(worksheet, results), std::runtime_error);
-    EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(results.lines.empty());
+    const RunResult result = RunAnalysis(worksheet, results);
+
+    EXPECT_EQ(result.outcome, RunOutcome::Completed);
+    EventLog expected = kCompletedSteps;
+    expected.front() = kSaveFailureWarning;
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(SameLines(results.lines, ReadExpectedLines("e2e_deviations_plain.txt")));
+}
+
+TEST_F(AnalysisRunFrame, SaveFailureBeforeTooFewIndexesWarnsThenRefuses)
+{
+    FakeWorksheet worksheet(log, { "", "", "92", "", "", "94" });
+    worksheet.saveFails = true;
+    EXPECT_EQ(RunAnalysis(worksheet, results).outcome, RunOutcome::Refused);
+    EXPECT_EQ(log,
+        (EventLog { kSaveFailureWarning,
+            "error: Analysis cannot proceed as scores must be available for at least two "
+            "Indexes (excluding the Total Scale Index)",
+            "focus 1" }));
 }
 
 // An error in the statistics reaches the caller's error handling before any

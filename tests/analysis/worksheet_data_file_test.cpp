@@ -223,7 +223,8 @@ TEST_F(DataFileTest, InvalidNumericInputReachesTheUserThroughTheDefaultErrorHand
     }
     EXPECT_EQ(fields.texts, (ScoreTexts { "100", "", "", "", "", "" }));
     EXPECT_EQ(platform.messages,
-        (std::vector<RecordedMessage> { { MessageKind::Error, "Invalid numeric input." } }));
+        (std::vector<RecordedMessage> {
+            { MessageKind::Error, "Cannot read the data file " + path + ": Invalid numeric input." } }));
     // The next save replaces the bad file.
     SaveCurrentData(path, { "100", "95", "", "", "", "" });
     EXPECT_EQ(Load().texts, (ScoreTexts { "100", "95", "", "", "", "" }));
@@ -285,7 +286,9 @@ TEST_F(DataFileTest, WriteFailureCases)
         { "folder in place of the file",
             [](const fs::path& f) { fs::create_directories(f / "Kelvane.txt/x"); }, "Kelvane.txt",
             "Is a directory" },
-        { "missing folder", [](const fs::path&) {}, "missing/Kelvane.txt", "No such file or directory" },
+        // A folder that cannot be created: its parent is a regular file.
+        { "folder under a file", [](const fs::path& f) { std::ofstream(f / "file") << "x"; },
+            "file/sub/Kelvane.txt", "Not a directory" },
     };
     for (const auto& c : cases) {
         c.prepare(m_folder);
@@ -301,6 +304,16 @@ TEST_F(DataFileTest, WriteFailureCases)
     // No temporary file is left behind, and the folder in the way is intact.
     EXPECT_FALSE(fs::exists(m_folder / "Kelvane.txt.tmp"));
     EXPECT_TRUE(fs::is_directory(m_folder / "Kelvane.txt/x"));
+}
+
+// The user's application-data folder, and the folders above it, are made by
+// the first save.
+TEST_F(DataFileTest, SaveCreatesMissingFolders)
+{
+    path = (m_folder / "share" / "Kelvane" / "Kelvane.txt").string();
+    SaveCurrentData(path, { "100", "95", "", "", "", "" });
+    EXPECT_EQ(ReadFile(path), "100 95       ");
+    EXPECT_EQ(Load().texts, (ScoreTexts { "100", "95", "", "", "", "" }));
 }
 
 TEST_F(DataFileTest, DeleteRemovesTheFileAndIgnoresFailure)

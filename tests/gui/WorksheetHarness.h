@@ -7,8 +7,11 @@
 #include "TemplateForm/window/RadioGroup.h"
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
+#include "app/kelvane_report_cli.h"
+#include "distrib/distrib.h"
 #include "tests/support/RecordingPlatform.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,16 +20,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace kelvane::test_support {
 
 class TwoWindows {
 public:
     explicit TwoWindows(const QTemporaryDir& dataFileFolder)
-        : worksheet(dataFileFolder.path().toStdString())
+        : TwoWindows(dataFileFolder.path().toStdString())
     {
-        worksheet.setResultsWindow(&results);
-        results.setWorksheet(&worksheet);
     }
+    explicit TwoWindows(const std::string& dataFileFolder)
+        : worksheet(dataFileFolder)
+    {
+        wire();
+    }
+    // The windows as the program creates them: the data file's place
+    // decided for the running executable.
+    TwoWindows() { wire(); }
 
     TfrmTemplate worksheet;
     TfrmTemplateResults results;
@@ -56,6 +69,28 @@ public:
         return control<QPushButton>(results, QLatin1String(name));
     }
 
+    // Types the texts into the score fields as a user would: from the first
+    // field on, Tab after each.
+    void typeScores(const QStringList& texts)
+    {
+        field(1)->setFocus();
+        for (const QString& text : texts) {
+            QWidget* typedInto = QApplication::focusWidget();
+            QTest::keyClicks(typedInto, text);
+            QTest::keyClick(typedInto, Qt::Key_Tab);
+        }
+    }
+
+    void compute() { QTest::mouseClick(worksheetButton("cmdCompute"), Qt::LeftButton); }
+
+    QStringList fieldTexts() const
+    {
+        QStringList texts;
+        for (int k = 1; k <= 6; ++k)
+            texts << field(k)->text();
+        return texts;
+    }
+
     bool showWorksheet()
     {
         worksheet.show();
@@ -63,16 +98,39 @@ public:
         return QTest::qWaitForWindowActive(&worksheet);
     }
 
-    // The report view's lines: its text split at the line ends, the line end
-    // after the last line starting no further line.
-    QStringList resultLines() const
+    // The report view's lines.
+    QStringList resultLines() const { return linesOf(QString::fromStdString(results.text())); }
+
+    // Text split at its line ends, the line end after the last line starting
+    // no further line.
+    static QStringList linesOf(const QString& text)
     {
-        QStringList lines = QString::fromStdString(results.text()).split(QLatin1Char('\n'));
+        QStringList lines = text.split(QLatin1Char('\n'));
         if (lines.back().isEmpty())
             lines.removeLast();
         return lines;
     }
+
+private:
+    void wire()
+    {
+        worksheet.setResultsWindow(&results);
+        results.setWorksheet(&worksheet);
+    }
 };
+
+// kelvane-report run in-process from a fresh random stream, as its own
+// program would start; its printed lines.
+inline QStringList kelvaneReport(const std::vector<std::string>& arguments)
+{
+    SetUniformState(kUniformStartState);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunKelvaneReport(arguments, out, err);
+    if (status != kReportStatusOk)
+        qWarning("kelvane-report: status %d: %s", status, err.str().c_str());
+    return TwoWindows::linesOf(QString::fromStdString(out.str()));
+}
 
 // A message as "Kind: text", its line separators shown as \r so that a
 // failing comparison prints readably.

@@ -8,9 +8,7 @@
 // tests run one.
 #include "tests/gui/WorksheetHarness.h"
 
-#include "app/kelvane_report_cli.h"
 #include "app/settings/Settings.h"
-#include "distrib/distrib.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,10 +16,10 @@
 #include <QRadioButton>
 
 #include <memory>
-#include <sstream>
 
 using kelvane::MessageKind;
 using kelvane::test_support::fileBytes;
+using kelvane::test_support::kelvaneReport;
 using kelvane::test_support::messagesOf;
 using kelvane::test_support::RecordingPlatform;
 using kelvane::test_support::shownAs;
@@ -34,31 +32,10 @@ const QString kTooFewIndexes = shownAs(MessageKind::Error,
     "Analysis cannot proceed as scores must be available for at least two Indexes "
     "(excluding the Total Scale Index)");
 
-QStringList linesOf(const QString& text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 QStringList expectedReport(const char* name)
 {
-    return linesOf(
+    return TwoWindows::linesOf(
         QString::fromUtf8(fileBytes(QStringLiteral(KELVANE_TEST_DATA_DIR "/") + QLatin1String(name))));
-}
-
-// kelvane-report run in-process from a fresh random stream, as its own
-// program would start; its printed lines.
-QStringList kelvaneReport(const std::vector<std::string>& arguments)
-{
-    kelvane::SetUniformState(kelvane::kUniformStartState);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = kelvane::RunKelvaneReport(arguments, out, err);
-    if (status != kelvane::kReportStatusOk)
-        qWarning("kelvane-report: status %d: %s", status, err.str().c_str());
-    return linesOf(QString::fromStdString(out.str()));
 }
 
 } // namespace
@@ -74,25 +51,9 @@ class WorksheetComputeTest final : public QObject {
     void openWindows() { m_windows = std::make_unique<TwoWindows>(*m_folder); }
     QLineEdit* field(int k) const { return m_windows->field(k); }
 
-    QStringList fieldTexts() const
-    {
-        QStringList texts;
-        for (int k = 1; k <= 6; ++k)
-            texts << field(k)->text();
-        return texts;
-    }
+    QStringList fieldTexts() const { return m_windows->fieldTexts(); }
 
-    // Types the texts into the score fields as a user would: from the first
-    // field on, Tab after each.
-    void typeScores(const QStringList& texts)
-    {
-        field(1)->setFocus();
-        for (const QString& text : texts) {
-            QWidget* typedInto = QApplication::focusWidget();
-            QTest::keyClicks(typedInto, text);
-            QTest::keyClick(typedInto, Qt::Key_Tab);
-        }
-    }
+    void typeScores(const QStringList& texts) { m_windows->typeScores(texts); }
 
     void typeNotes(const QStringList& lines)
     {
@@ -110,7 +71,7 @@ class WorksheetComputeTest final : public QObject {
         QTest::mouseClick(m_windows->group(group)->items()[item], Qt::LeftButton);
     }
 
-    void compute() { QTest::mouseClick(m_windows->worksheetButton("cmdCompute"), Qt::LeftButton); }
+    void compute() { m_windows->compute(); }
 
     // The run stopped with the worksheet shown and the results untouched.
     bool worksheetStaysShown() const
@@ -190,8 +151,10 @@ private slots:
         QFETCH(QStringList, texts);
         writeFile(dataFile(), file);
         openWindows();
-        QCOMPARE(
-            messagesOf(*m_recorder), QStringList { shownAs(MessageKind::Error, "Invalid numeric input.") });
+        QCOMPARE(messagesOf(*m_recorder),
+            QStringList { shownAs(MessageKind::Error,
+                "Cannot read the data file " + m_windows->worksheet.dataFilePath()
+                    + ": Invalid numeric input.") });
         QCOMPARE(fieldTexts(), texts);
 
         // The worksheet opens and takes scores; the next run that passes the
@@ -284,26 +247,27 @@ private slots:
         QVERIFY(worksheetStaysShown());
     }
 
-    void dataFileThatCannotBeWrittenStopsTheRun()
+    // The scores cannot be kept for the next start, but the run goes on: one
+    // warning, then the report; the old file stays whole.
+    void dataFileThatCannotBeWrittenWarnsAndTheReportFollows()
     {
         openWindows();
         QVERIFY(m_windows->showWorksheet());
-        // A folder in the data file's place: the file cannot be written.
-        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
+        writeFile(dataFile(), "100 95 90 105 110 102   ");
+        // A folder in the place of the save's temporary file.
+        QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Kelvane.txt.tmp/inside")));
+        typeNotes({ "Referred after a fall." });
         typeScores({ "85", "100", "92", "104", "96", "94" });
         compute();
-        QCOMPARE(m_recorder->messages.size(), std::size_t { 1 });
-        const kelvane::test_support::RecordedMessage& shown = m_recorder->messages.front();
-        QCOMPARE(shown.kind, MessageKind::Error);
-        const std::string opening
-            = "Cannot write the data file " + m_windows->worksheet.dataFilePath() + ": ";
-        QVERIFY2(shown.text.starts_with(opening) && shown.text.size() > opening.size() + 1
-                && shown.text.back() == '.',
-            shown.text.c_str());
-        QVERIFY(QFileInfo(dataFile()).isDir());
-        QVERIFY(worksheetStaysShown());
-        QVERIFY(m_recorder->cursorChanges.empty());
-        QCOMPARE(fieldTexts(), (QStringList { "85", "100", "92", "104", "96", "94" }));
+        QCOMPARE(messagesOf(*m_recorder),
+            QStringList { shownAs(MessageKind::Warning,
+                "Cannot write the data file " + m_windows->worksheet.dataFilePath()
+                    + ": Is a directory.\r\rThe scores could not be kept for the next start; the report is "
+                      "computed all the same.") });
+        QVERIFY(m_windows->results.isVisible());
+        QCOMPARE(m_windows->resultLines(), expectedReport("e2e_deviations_plain.txt"));
+        QCOMPARE(fileBytes(dataFile()), QByteArray("100 95 90 105 110 102   "));
+        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("Kelvane.txt.tmp/inside"))).isDir());
     }
 
     void computeShowsTheReportAndReturnComputesAgain()

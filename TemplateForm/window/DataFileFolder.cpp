@@ -1,0 +1,31 @@
+#include "TemplateForm/window/DataFileFolder.h"
+
+#include "TemplateForm/core/DataFileLocation.h"
+#include "TemplateForm/core/WorksheetDataFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace kelvane {
+
+std::string userDataFolder()
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+        .toStdString();
+}
+
+std::string dataFileFolderFor(const std::string& executableFolder)
+{
+    return ChooseDataFileFolder(executableFolder, userDataFolder());
+}
+
+std::string runningDataFileFolder()
+{
+    // Qt writes the path with '/', the folder rule looks for the platform's
+    // separator.
+    return dataFileFolderFor(
+        DataFileFolder(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString()));
+}
+
+} // namespace kelvane

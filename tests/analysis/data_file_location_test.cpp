@@ -1,0 +1,105 @@
+// Where the data file goes: beside the executable when its folder can be
+// written, otherwise in the user's folder. Permissions mean nothing to root,
+// so the cases that hinge on them run in a child process that has dropped to
+// the user "nobody" when the tests run as root (as in CI).
+#include "TemplateForm/core/DataFileLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kelvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs check in a child process as an unprivileged user: "nobody" when this
+// process is root, the current user otherwise. Returns what check returned.
+bool AsUnprivilegedUser(const std::function<bool()>& check)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0
+                || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(2);
+        }
+        ::_exit(::geteuid() != 0 && check() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return false;
+    EXPECT_NE(WEXITSTATUS(status), 2) << "could not become the user nobody";
+    return WEXITSTATUS(status) == 0;
+}
+
+class DataFileLocation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_folder = fs::temp_directory_path()
+            / ("kelvane-location-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        // Reachable by the unprivileged child whatever the umask.
+        fs::permissions(m_folder, fs::perms(0755));
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // A folder inside the test's folder with the given permission bits.
+    std::string Folder(const char* name, fs::perms mode) const
+    {
+        const fs::path folder = m_folder / name;
+        fs::create_directory(folder);
+        fs::permissions(folder, mode);
+        return folder.string();
+    }
+
+    fs::path m_folder;
+};
+
+const std::string kUserFolder = "/home/someone/.local/share/Kelvane";
+
+TEST_F(DataFileLocation, ReadOnlyExecutableFolderSendsTheFileToTheUserFolder)
+{
+    const std::string readOnly = Folder("bin", fs::perms(0555));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return !FolderIsWritable(readOnly); }));
+    EXPECT_TRUE(
+        AsUnprivilegedUser([&] { return ChooseDataFileFolder(readOnly, kUserFolder) == kUserFolder; }));
+}
+
+TEST_F(DataFileLocation, WritableExecutableFolderKeepsTheFileBesideIt)
+{
+    const std::string writable = Folder("portable", fs::perms(0777));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return FolderIsWritable(writable); }));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return ChooseDataFileFolder(writable, kUserFolder) == writable; }));
+    // And for the owner who runs the tests.
+    EXPECT_EQ(ChooseDataFileFolder(writable, kUserFolder), writable);
+}
+
+// Folders that cannot take the file for any user, root included.
+TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
+{
+    std::ofstream((m_folder / "file").string()) << "x";
+    const std::string cases[] = {
+        (m_folder / "missing").string(),
+        (m_folder / "file").string(), // a regular file, not a folder
+        (m_folder / "file" / "below").string(),
+        "",
+    };
+    for (const std::string& folder : cases) {
+        EXPECT_FALSE(FolderIsWritable(folder)) << folder;
+        EXPECT_EQ(ChooseDataFileFolder(folder, kUserFolder), kUserFolder) << folder;
+    }
+}
+
+} // namespace
+} // namespace kelvane
