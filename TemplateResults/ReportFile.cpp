@@ -1,21 +1,10 @@
 #include "TemplateResults/ReportFile.h"
 
-#include <QDir>
-#include <QSaveFile>
+#include "ProfileChart/qt/WholeFile.h"
 
-#include <stdexcept>
+#include <QIODevice>
 
 namespace kelvane {
-namespace {
-
-[[noreturn]] void throwWriteError(const QString& path, const QString& reason)
-{
-    throw std::runtime_error(QStringLiteral("Cannot write the file %1: %2")
-                                 .arg(QDir::toNativeSeparators(path), reason)
-                                 .toStdString());
-}
-
-} // namespace
 
 QByteArray reportFileBytes(const QString& viewText)
 {
@@ -26,14 +15,8 @@ QByteArray reportFileBytes(const QString& viewText)
 
 void saveReportFile(const QString& path, const QString& viewText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwWriteError(path, file.errorString());
     const QByteArray bytes = reportFileBytes(viewText);
-    if (file.write(bytes) != bytes.size())
-        throwWriteError(path, file.errorString());
-    if (!file.commit())
-        throwWriteError(path, file.errorString());
+    writeWholeFile(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
 #include "TemplateResults/ReportView.h"
+#include "TemplateResults/ResultsChartCommands.h"
 #include "platform/Platform.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
@@ -170,6 +171,13 @@ void TfrmTemplateResults::createMenu()
     mnuPrintSelection->setObjectName(QStringLiteral("mnuPrintSelection"));
     connect(mnuPrintSelection, &QAction::triggered, this,
         guardedSlot(this, &TfrmTemplateResults::mnuPrintSelectionClick));
+    m_chart = new ResultsChartCommands(
+        this, File1, [this] { return m_openPrinter(); }, [this] { return memoResults->toPlainText(); });
+}
+
+void TfrmTemplateResults::setMostRecentCompute(const AnalysisRun& run)
+{
+    m_chart->setMostRecentCompute(run);
 }
 
 // Ctrl+S saves as Save Output does, and F10 opens the first menu, as on the
@@ -274,6 +282,7 @@ void TfrmTemplateResults::cmdSaveOutputClick()
 void TfrmTemplateResults::cmdClearResultsClick()
 {
     memoResults->clear();
+    m_chart->clear();
 }
 
 void TfrmTemplateResults::cmdReturnClick()

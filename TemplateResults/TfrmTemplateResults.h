@@ -19,6 +19,9 @@ class QPushButton;
 
 namespace kelvane {
 
+struct AnalysisRun;
+class ResultsChartCommands;
+
 class TfrmTemplateResults final : public QMainWindow {
     Q_OBJECT
 public:
@@ -41,6 +44,11 @@ public:
     void appendLines(const std::vector<std::string>& lines);
     int lineCount() const;
     std::string text() const;
+
+    // Keeps the chart of a completed Compute for the View menu's Profile
+    // Chart... and for Save as PDF..., in place of any earlier one.
+    void setMostRecentCompute(const AnalysisRun& run);
+    ResultsChartCommands& chartCommands() const { return *m_chart; }
 
     // Replace the save dialog and the default printer, for tests.
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
@@ -86,6 +94,7 @@ private:
     SavePathChooser m_chooseSavePath;
     PrinterSource m_openPrinter;
     bool m_placed = false; // on the screen, at the first showing
+    ResultsChartCommands* m_chart = nullptr;
 };
 
 // The save dialog of Save Output: proposes proposedPath, offers "*.txt",

@@ -6,6 +6,9 @@
 #include "distrib/distrib.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
+#ifdef KELVANE_REPORT_FILES
+#include "app/kelvane_report_files.h"
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -127,6 +130,17 @@ ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
             command.decimalComma = true;
             continue;
         }
+#ifdef KELVANE_REPORT_FILES
+        if (option == "--pdf" || option == "--chart") {
+            if (a + 1 == arguments.size() || arguments[a + 1].empty())
+                return UsageError { option + " needs a file name" };
+            const std::string& file = arguments[++a];
+            if (option == "--chart" && !IsChartFileName(file))
+                return UsageError { "--chart takes a file name ending in .png, .svg or .pdf, not " + file };
+            (option == "--pdf" ? command.pdfFile : command.chartFile) = file;
+            continue;
+        }
+#endif
         if (option != "--scores" && option != "--differences" && option != "--criterion"
             && option != "--notes" && option != "--repeat")
             return UsageError { "unknown argument " + option };
@@ -169,6 +183,16 @@ ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
 
 std::string ReportUsageText()
 {
+    const std::string files = KelvaneReportWritesFiles() ? R"(  --pdf FILE
+        Also write the report to FILE as a PDF: its pages laid out as the
+        desktop program prints them, then a page with the profile chart of
+        the last Compute, as the results window's Save as PDF... writes it.
+  --chart FILE.png|FILE.svg|FILE.pdf
+        Also write the profile chart of the last Compute to FILE, as a PNG
+        image, an SVG drawing or a one-page PDF by the name's extension.
+        Neither file needs a display.
+)"
+                                                         : "";
     return R"(Usage: kelvane-report --scores IM,VC,La,At,DM,TS [options]
 
 Presses Kelvane's Compute for the six RBANS Index scores given and prints the
@@ -201,7 +225,8 @@ report that the results window then holds, one report line per line.
   --decimal-comma
         Print numbers with a decimal comma, as the desktop program does under
         regional settings that use one (default: a decimal point).
-  --help
+)" + files
+        + R"(  --help
         Show this text.
 
 Every call starts as a freshly started program: the random stream begins at
@@ -209,7 +234,8 @@ its start state. The tool reads and writes no data file.
 
 Exit status: 0 when the report is printed; 2 for bad arguments, a score that
 the worksheet refuses or fewer than two of the first five Indexes (the
-worksheet's message goes to standard error); 1 for an error while computing.
+worksheet's message goes to standard error); 1 for an error while computing)"
+        + std::string(KelvaneReportWritesFiles() ? " or\na file that cannot be written" : "") + R"(.
 )";
 }
 
@@ -239,16 +265,24 @@ int RunReportCommand(const ReportCommand& command, std::ostream& out, std::ostre
     SetUniformState(kUniformStartState);
     TextWorksheet worksheet(command.scores, options);
     LineListResults results;
+    RunResult last;
     try {
-        for (int r = 0; r < command.repeat; ++r)
-            if (RunAnalysis(worksheet, results).outcome != RunOutcome::Completed)
+        for (int r = 0; r < command.repeat; ++r) {
+            last = RunAnalysis(worksheet, results);
+            if (last.outcome != RunOutcome::Completed)
                 return kReportStatusBadInput;
+        }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);
         return kReportStatusError;
     }
     for (const std::string& line : results.lines)
         out << line << '\n';
+#ifdef KELVANE_REPORT_FILES
+    if ((!command.pdfFile.empty() || !command.chartFile.empty())
+        && !WriteReportFiles(results.lines, *last.run, command.pdfFile, command.chartFile, err))
+        return kReportStatusError;
+#endif
     return kReportStatusOk;
 }
 

@@ -25,7 +25,21 @@ struct ReportCommand {
     std::string notesFile;
     int repeat = 1;
     bool decimalComma = false;
+    // Files of the last Compute, when the tool is built with Qt: the
+    // report as a PDF and the profile chart; empty: not written.
+    std::string pdfFile;
+    std::string chartFile;
 };
+
+// True when the tool is built with Qt and takes --pdf and --chart.
+constexpr bool KelvaneReportWritesFiles()
+{
+#ifdef KELVANE_REPORT_FILES
+    return true;
+#else
+    return false;
+#endif
+}
 
 struct HelpRequest { };
 

@@ -505,7 +505,9 @@ void TfrmTemplate::cmdComputeClick()
         throw std::logic_error("The worksheet has no results window");
     WorksheetWindowView worksheet(*this);
     ResultsWindowView results(*this, *m_results);
-    RunAnalysis(worksheet, results);
+    const RunResult result = RunAnalysis(worksheet, results);
+    if (result.run)
+        m_results->setMostRecentCompute(*result.run);
 }
 
 void TfrmTemplate::btnclearDataClick()

@@ -5,6 +5,7 @@
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
 #include "TemplateResults/TfrmTemplateResults.h"
+#include "tests/gui/PdfText.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <QAccessible>
@@ -19,11 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -33,6 +31,11 @@
 
 using kelvane::MessageKind;
 using kelvane::TfrmTemplateResults;
+using kelvane::test_support::pdfInfo;
+using kelvane::test_support::pdfPages;
+using kelvane::test_support::pdfPrinter;
+using kelvane::test_support::PdfWord;
+using kelvane::test_support::pdfWords;
 using kelvane::test_support::RecordedMessage;
 using kelvane::test_support::RecordingPlatform;
 
@@ -44,75 +47,6 @@ QByteArray fileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
-}
-
-std::unique_ptr<QPrinter> pdfPrinter(const QString& path)
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(path);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    return printer;
-}
-
-// The pages of a PDF file as pdftotext lays them out, each a list of lines
-// with their trailing blanks removed and no empty line at the page's end.
-QString pdfToText()
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        qFatal("pdftotext (poppler-utils) is needed to read printed pages back");
-    return tool;
-}
-
-QList<QStringList> pdfPages(const QString& path)
-{
-    QProcess process;
-    process.start(pdfToText(), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("pdftotext failed on %s", qPrintable(path));
-    QStringList pageTexts = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pageTexts.isEmpty() && pageTexts.back().trimmed().isEmpty())
-        pageTexts.removeLast();
-    QList<QStringList> pages;
-    for (const QString& pageText : pageTexts) {
-        QStringList lines;
-        for (const QString& line : pageText.split(QLatin1Char('\n'))) {
-            QString trimmed = line;
-            while (!trimmed.isEmpty() && trimmed.back().isSpace())
-                trimmed.chop(1);
-            lines << trimmed;
-        }
-        while (!lines.isEmpty() && lines.back().isEmpty())
-            lines.removeLast();
-        pages << lines;
-    }
-    return pages;
-}
-
-struct PdfWord {
-    QString text;
-    double left; // points from the page's left edge
-    double top;
-};
-
-// The words of a one-page PDF file with their places, from pdftotext -bbox,
-// line by line from the top and from left to right within a line.
-QList<PdfWord> pdfWords(const QString& path)
-{
-    QProcess process;
-    process.start(pdfToText(), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qFatal("pdftotext failed on %s", qPrintable(path));
-    static const QRegularExpression word(
-        QLatin1String(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re"));
-    QList<PdfWord> words;
-    const QString xml = QString::fromUtf8(process.readAllStandardOutput());
-    for (const QRegularExpressionMatch& m : word.globalMatch(xml))
-        words.append({ m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble() });
-    std::sort(words.begin(), words.end(),
-        [](const PdfWord& a, const PdfWord& b) { return a.top != b.top ? a.top < b.top : a.left < b.left; });
-    return words;
 }
 
 // The lines of a report file under tests/data, without line ends.
@@ -225,15 +159,20 @@ private slots:
         QCOMPARE(view()->toPlainText(), QString());
     }
 
-    void menuOffersPrintAllAndPrintSelection()
+    void menusOfferPrintingSavingAsPdfAndTheChart()
     {
         const QList<QAction*> menus = m_results->menuBar()->actions();
-        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.size(), 2);
         QCOMPARE(menus[0]->text(), QStringLiteral("Printer options..."));
-        QStringList items;
-        for (const QAction* item : menus[0]->menu()->actions())
-            items << item->text();
-        QCOMPARE(items, (QStringList { "Print All", "Print Selection" }));
+        QCOMPARE(menus[1]->text(), QStringLiteral("View"));
+        const auto itemsOf = [](const QAction* menu) {
+            QStringList items;
+            for (const QAction* item : menu->menu()->actions())
+                items << item->text();
+            return items;
+        };
+        QCOMPARE(itemsOf(menus[0]), (QStringList { "Print All", "Print Selection", "Save as PDF..." }));
+        QCOMPARE(itemsOf(menus[1]), QStringList { "Profile Chart..." });
     }
 
     void appendedLinesEachEndWithALineEnd()
@@ -614,13 +553,7 @@ private slots:
         menuItem("mnuPrint")->trigger();
         QCOMPARE(m_printersOpened, 1);
         // The PDF printer writes the job's name as the document's title.
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), { path("named.pdf") });
-        QVERIFY(info.waitForFinished(60000));
-        const QString lines = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(lines.contains(QRegularExpression(
-                     QStringLiteral("^Title: +Kelvane report$"), QRegularExpression::MultilineOption)),
-            qPrintable(lines));
+        QCOMPARE(pdfInfo(path("named.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane report"));
     }
 
     void screenReadersNameEveryControl_data()

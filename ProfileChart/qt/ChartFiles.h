@@ -1,0 +1,46 @@
+// The profile chart and the report as files: the chart as a PNG image, an
+// SVG drawing or a one-page PDF, and the report as a PDF of its text pages
+// followed by the chart's page. Every file is written whole or not at all.
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+namespace kelvane {
+
+struct ProfileChartModel;
+
+enum class ChartFileFormat { Png, Svg, Pdf };
+
+// The size of a saved PNG image and of an SVG drawing's canvas, in pixels.
+inline constexpr QSize kChartFileSize(1500, 1000);
+
+// The PDF's title of a saved report and the creator of every PDF.
+inline constexpr char kReportPdfTitle[] = "Kelvane report";
+QString pdfCreator(); // "Kelvane" and the version
+
+// The format that a file name's extension (.png, .svg or .pdf, in any case)
+// names; none for any other name.
+std::optional<ChartFileFormat> chartFileFormatOf(const QString& path);
+
+// The chart drawn on a white image of the given size.
+QImage ChartImage(const ProfileChartModel& chart, QSize size = kChartFileSize);
+
+// Writes the chart to path in the format given. Throws std::runtime_error
+// naming the file and the reason when it cannot be written.
+void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFileFormat format);
+
+// The same in the format of the path's extension; throws
+// std::invalid_argument for a name that ends in none of them.
+void WriteChartFile(const ProfileChartModel& chart, const QString& path);
+
+// Writes the report's text (lines separated by '\n') to a PDF laid out as
+// Print All prints it on A4 paper, followed by a landscape page with the
+// chart when one is given. Throws std::runtime_error naming the file and the
+// reason when it cannot be written.
+void WriteReportPdf(const QString& text, const ProfileChartModel* chart, const QString& path);
+
+} // namespace kelvane

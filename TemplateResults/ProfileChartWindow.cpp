@@ -1,0 +1,197 @@
+#include "TemplateResults/ProfileChartWindow.h"
+
+#include "ProfileChart/qt/ProfileChartPainter.h"
+#include "platform/qt/Guarded.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <stdexcept>
+
+namespace kelvane {
+namespace {
+
+struct ImageFilter {
+    const char* filter;
+    const char* suffix;
+    ChartFileFormat format;
+};
+
+const std::array<ImageFilter, 3> kImageFilters { {
+    { "PNG image (*.png)", "png", ChartFileFormat::Png },
+    { "SVG drawing (*.svg)", "svg", ChartFileFormat::Svg },
+    { "PDF document (*.pdf)", "pdf", ChartFileFormat::Pdf },
+} };
+
+const ImageFilter& filterNamed(const QString& filter)
+{
+    for (const ImageFilter& f : kImageFilters)
+        if (filter == QLatin1String(f.filter))
+            return f;
+    return kImageFilters.front();
+}
+
+const ImageFilter& filterOf(ChartFileFormat format)
+{
+    for (const ImageFilter& f : kImageFilters)
+        if (f.format == format)
+            return f;
+    return kImageFilters.front();
+}
+
+} // namespace
+
+ProfileChartView::ProfileChartView(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("chartView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(480, 320);
+    setAccessibleName(QStringLiteral("Index score profile chart"));
+}
+
+void ProfileChartView::setChart(const ProfileChartModel& chart)
+{
+    m_chart = chart;
+    setAccessibleDescription(QString::fromStdString(ProfileChartDescription(chart)));
+    setToolTip(accessibleDescription());
+    update();
+}
+
+QSize ProfileChartView::sizeHint() const
+{
+    return { 900, 600 };
+}
+
+void ProfileChartView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PaintProfileChart(painter, rect(), m_chart);
+    if (hasFocus()) {
+        // The focus shows as a frame, for keyboard users.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+ProfileChartWindow::ProfileChartWindow(QWidget* parent, PrinterSource source)
+    : QDialog(parent)
+    , m_imagePath(QStringLiteral("profile-chart.png"))
+    , m_chooseImagePath(chooseImageFileWithDialog)
+    , m_openPrinter(std::move(source))
+{
+    setObjectName(QStringLiteral("frmProfileChart"));
+    setWindowTitle(QStringLiteral("Profile Chart"));
+    setSizeGripEnabled(true);
+
+    m_view = new ProfileChartView(this);
+    const struct {
+        const char* name;
+        const char* caption;
+        void (ProfileChartWindow::*handler)();
+    } buttons[] = {
+        { "cmdSaveImage", "&Save Image...", &ProfileChartWindow::cmdSaveImageClick },
+        { "cmdPrint", "&Print", &ProfileChartWindow::cmdPrintClick },
+        { "cmdCopy", "&Copy", &ProfileChartWindow::cmdCopyClick },
+    };
+    auto* row = new QHBoxLayout;
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, guardedSlot(this, b.handler));
+        row->addWidget(button);
+    }
+    row->addStretch();
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    row->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(row);
+    m_view->setFocus();
+}
+
+void ProfileChartWindow::setChart(const ProfileChartModel& chart)
+{
+    m_chart = chart;
+    m_view->setChart(chart);
+}
+
+void ProfileChartWindow::cmdSaveImageClick()
+{
+    const ChosenImageFile chosen = m_chooseImagePath(this, m_imagePath);
+    if (chosen.path.isEmpty())
+        return;
+    m_imagePath = chosen.path;
+    WriteChartFile(m_chart, chosen.path, imageFileFormat(chosen));
+}
+
+void ProfileChartWindow::cmdPrintClick()
+{
+    const std::unique_ptr<QPrinter> printer = m_openPrinter();
+    printProfileChart(*printer, m_chart);
+}
+
+void ProfileChartWindow::cmdCopyClick()
+{
+    QGuiApplication::clipboard()->setImage(ChartImage(m_chart));
+}
+
+ChartFileFormat imageFileFormat(const ChosenImageFile& chosen)
+{
+    return chartFileFormatOf(chosen.path).value_or(chosen.filterFormat);
+}
+
+std::unique_ptr<QFileDialog> createImageSaveDialog(QWidget* parent, const QString& proposedPath)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Save Image"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const ImageFilter& f : kImageFilters)
+        filters << QLatin1String(f.filter);
+    dialog->setNameFilters(filters);
+    // The filter of the proposed name's format comes first selected; the
+    // extension added to a bare name follows the filter chosen.
+    const ImageFilter& proposed = filterOf(chartFileFormatOf(proposedPath).value_or(ChartFileFormat::Png));
+    dialog->selectNameFilter(QLatin1String(proposed.filter));
+    dialog->setDefaultSuffix(QLatin1String(proposed.suffix));
+    QFileDialog* shown = dialog.get();
+    QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown](const QString& filter) {
+        shown->setDefaultSuffix(QLatin1String(filterNamed(filter).suffix));
+    });
+    dialog->selectFile(proposedPath);
+    return dialog;
+}
+
+ChosenImageFile chooseImageFileWithDialog(QWidget* parent, const QString& proposedPath)
+{
+    const std::unique_ptr<QFileDialog> dialog = createImageSaveDialog(parent, proposedPath);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return { dialog->selectedFiles().front(), filterNamed(dialog->selectedNameFilter()).format };
+}
+
+void printProfileChart(QPrinter& printer, const ProfileChartModel& chart)
+{
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("The print job could not be started");
+    PaintProfileChart(painter, QRectF(0, 0, printer.width(), printer.height()), chart);
+    if (!painter.end())
+        throw std::runtime_error("The print job failed");
+}
+
+} // namespace kelvane

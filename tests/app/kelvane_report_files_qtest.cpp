@@ -1,0 +1,157 @@
+// kelvane-report's --pdf and --chart, run as the real program without a
+// display: the PDF holds every line of the printed report and the chart
+// page; the SVG holds one interval bar per given Index where the chart's
+// model puts it; the text on standard output stays as it was.
+#include "ProfileChart/core/ProfileChartModel.h"
+#include "ProfileChart/qt/ChartFiles.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/InMemoryAnalysisViews.h"
+#include "tests/ProfileChart/SvgBars.h"
+#include "tests/gui/PdfText.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using kelvane::test_support::pdfInfo;
+using kelvane::test_support::pdfPages;
+
+namespace {
+
+struct Run {
+    int status;
+    QStringList out; // standard output's lines
+    QString err;
+};
+
+// The program with no display and no Qt platform named: it must draw
+// offscreen by itself.
+Run RunTool(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(KELVANE_REPORT_PROGRAM), arguments);
+    if (!process.waitForFinished(120000))
+        qFatal("kelvane-report did not finish");
+    QStringList out = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (!out.isEmpty() && out.back().isEmpty())
+        out.removeLast();
+    return { process.exitCode(), out, QString::fromUtf8(process.readAllStandardError()) };
+}
+
+QStringList simplifiedNonEmpty(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            kept << line.simplified();
+    return kept;
+}
+
+const QString kScores = QStringLiteral("74,,104,154,88,40");
+
+// The chart of the same Compute, built in-process.
+kelvane::ProfileChartModel ChartOfScores()
+{
+    std::array<std::string, kelvane::N> texts { "74", "", "104", "154", "88", "40" };
+    kelvane::TextWorksheet worksheet(texts, kelvane::ReportOptions {});
+    kelvane::LineListResults results;
+    const kelvane::RunResult result = kelvane::RunAnalysis(worksheet, results);
+    if (!result.run)
+        qFatal("the Compute did not complete");
+    return kelvane::BuildProfileChart(*result.run);
+}
+
+} // namespace
+
+class KelvaneReportFilesTest final : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
+
+private slots:
+    void pdfHoldsTheReportPagesAndTheChartPage()
+    {
+        const Run plain = RunTool({ "--scores", kScores, "--repeat", "2" });
+        const Run withPdf = RunTool({ "--scores", kScores, "--repeat", "2", "--pdf", path("report.pdf") });
+        QCOMPARE(withPdf.status, 0);
+        QCOMPARE(withPdf.out, plain.out);
+
+        const QList<QStringList> pages = pdfPages(path("report.pdf"));
+        QVERIFY(pages.size() >= 3);
+        QStringList reportLines;
+        for (qsizetype p = 0; p + 1 < pages.size(); ++p)
+            reportLines << pages[p];
+        QCOMPARE(simplifiedNonEmpty(reportLines), simplifiedNonEmpty(plain.out));
+        const QString chartPage = pages.back().join(QLatin1Char('\n'));
+        for (const char* label :
+            { "Index score profile", "5% cut-off", "Mean", "not given", "PR 4.2", "Total Scale" })
+            QVERIFY2(chartPage.contains(QLatin1String(label)), label);
+        QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane report"));
+        QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Creator")), QStringLiteral("Kelvane 1.0.0"));
+    }
+
+    void svgHoldsOneBarPerGivenIndexAtTheModelsPlaces()
+    {
+        const Run run = RunTool({ "--scores", kScores, "--chart", path("chart.svg") });
+        QCOMPARE(run.status, 0);
+        const kelvane::test_support::SvgBars svg = kelvane::test_support::ReadSvgBars(path("chart.svg"));
+        QVERIFY(svg.parsed);
+        const kelvane::ProfileChartModel chart = ChartOfScores();
+        QCOMPARE(svg.description, QString::fromStdString(kelvane::ProfileChartDescription(chart)));
+        const double width = kelvane::kChartFileSize.width();
+        const double height = kelvane::kChartFileSize.height();
+        QList<QLineF> expected;
+        for (const kelvane::ChartIndex& column : chart.indexes)
+            if (column.given)
+                expected << QLineF(
+                    column.x * width, column.upperY * height, column.x * width, column.lowerY * height);
+        QCOMPARE(expected.size(), 5);
+        QCOMPARE(svg.bars.size(), expected.size());
+        for (qsizetype b = 0; b < expected.size(); ++b) {
+            QVERIFY(QLineF(svg.bars[b].p1(), expected[b].p1()).length() < 0.01);
+            QVERIFY(QLineF(svg.bars[b].p2(), expected[b].p2()).length() < 0.01);
+        }
+    }
+
+    void chartTakesTheFormatOfItsName()
+    {
+        QCOMPARE(RunTool({ "--scores", kScores, "--chart", path("chart.png") }).status, 0);
+        QImage image;
+        QVERIFY(image.load(path("chart.png"), "PNG"));
+        QCOMPARE(image.size(), kelvane::kChartFileSize);
+        QCOMPARE(RunTool({ "--scores", kScores, "--chart", path("chart.pdf") }).status, 0);
+        QCOMPARE(pdfInfo(path("chart.pdf"), QStringLiteral("Pages")), QStringLiteral("1"));
+        QCOMPARE(
+            pdfInfo(path("chart.pdf"), QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+    }
+
+    void badNamesAndUnwritableFilesAreReported()
+    {
+        const Run jpeg = RunTool({ "--scores", kScores, "--chart", path("chart.jpg") });
+        QCOMPARE(jpeg.status, 2);
+        QVERIFY(jpeg.err.startsWith(
+            QStringLiteral("kelvane-report: --chart takes a file name ending in .png, .svg or .pdf, not ")));
+        QVERIFY(!QFile::exists(path("chart.jpg")));
+
+        const QString unreachable = path("no such folder/report.pdf");
+        const Run unwritable = RunTool({ "--scores", kScores, "--pdf", unreachable });
+        QCOMPARE(unwritable.status, 1);
+        QVERIFY2(unwritable.err.contains(QStringLiteral("Cannot write the file %1: ").arg(unreachable)),
+            qPrintable(unwritable.err));
+
+        // A refused Compute writes no file.
+        const Run refused = RunTool({ "--scores", "85,,,,,", "--pdf", path("refused.pdf") });
+        QCOMPARE(refused.status, 2);
+        QVERIFY(!QFile::exists(path("refused.pdf")));
+    }
+};
+
+QTEST_MAIN(KelvaneReportFilesTest)
+#include "kelvane_report_files_qtest.moc"
