@@ -5,12 +5,8 @@
 // multiply-adds off.
 #pragma once
 
-#ifdef __FAST_MATH__
-#error                                                                                                       \
-    "The base-rate engine cannot be built with -ffast-math: its error analyses and the rounding of the generator steps need IEEE arithmetic in the order written (see Metrics_Papers/base_rates/README.md). Drop -ffast-math."
-#endif
-
-#if defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
-#error                                                                                                       \
-    "The base-rate engine cannot be built with -ffinite-math-only: its pretests mark rejected attempts with infinity and undecided ones with NaN (see Metrics_Papers/base_rates/README.md)."
+#if defined(__FAST_MATH__)
+#error "Metrics_Papers/base_rates needs IEEE arithmetic as written: build it without -ffast-math"
+#elif defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__
+#error "Metrics_Papers/base_rates marks verdicts with infinity and NaN: build it without -ffinite-math-only"
 #endif
