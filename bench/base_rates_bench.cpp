@@ -1,7 +1,7 @@
 // Side by side in one run: the sequential base-rate simulation (the
 // reference the tests compare against) and the parallel one that the analysis
 // run calls, each with all five Indexes and with two (IM and DM), and a whole
-// Compute (every statistic and the three report writers) with all five
+// Compute (every statistic and the report) with all five
 // Indexes; the 5% criterion and case counts of 1 throughout.
 // Compare the medians of one run only; other work on the machine moves all
 // of them. For the NumPy yardstick run bench/numpy_baseline.py right after.

@@ -7,10 +7,9 @@
 // deviates as in the reference loop (README.md has the words).
 #include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
 
-#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
-
 #include "Metrics_Papers/base_rates/detail/attempt_lanes.h"
 #include "Metrics_Papers/base_rates/detail/case_pretest.h"
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
 #include "Metrics_Papers/base_rates/detail/floating_point_environment.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/distrib.h"

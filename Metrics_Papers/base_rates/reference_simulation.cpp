@@ -1,7 +1,6 @@
 #include "Metrics_Papers/base_rates/base_rates.h"
 
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
-
 #include "distrib/Distributions.h"
 #include "matrix_handling/matrix_handling.h"
 

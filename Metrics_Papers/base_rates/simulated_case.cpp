@@ -1,7 +1,6 @@
 #include "Metrics_Papers/base_rates/simulated_case.h"
 
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
-
 #include "Metrics_Papers/difference_sds.h"
 
 namespace kelvane {

@@ -1,7 +1,6 @@
 #include "Metrics_Papers/base_rates/detail/attempt_lanes.h"
 
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
-
 #include "Metrics_Papers/base_rates/detail/simd_lanes.h"
 
 #include <algorithm>

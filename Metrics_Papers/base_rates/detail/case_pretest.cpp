@@ -1,8 +1,7 @@
 #include "Metrics_Papers/base_rates/detail/case_pretest.h"
 
-#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
-
 #include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
 #include "Metrics_Papers/base_rates/detail/simd_lanes.h"
 
 #include <algorithm>

@@ -15,13 +15,17 @@
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
 #include <oneapi/tbb/task_arena.h>
 
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace kelvane {
@@ -297,26 +301,31 @@ TEST(ParallelMonteCarlo, ThreadsOfAnArenaStartedUnderAnotherRoundingMode)
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     tbb::parallel_for(0, 2, [](int) {});
     ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
-    // Until a thread other than the caller has run a piece of a loop, and
-    // reported the rounding mode it ran under.
-    std::atomic<bool> workerRan { false };
-    std::atomic<bool> workerRoundsUpward { false };
-    for (int attempt = 0; attempt < 1000 && !workerRan; ++attempt)
-        tbb::parallel_for(0, 64, [&](int) {
-            if (tbb::this_task_arena::current_thread_index() == 0)
-                return;
-            workerRan = true;
-            if (std::fegetround() == FE_UPWARD)
-                workerRoundsUpward = true;
-        });
-    if (!workerRan)
-        GTEST_SKIP() << "no oneTBB thread besides the caller took part";
-    if (!workerRoundsUpward)
+    if (tbb::this_task_arena::max_concurrency() < 2)
+        GTEST_SKIP() << "oneTBB has no thread besides the caller";
+
+    // Two pieces that wait for each other, so that a thread other than the
+    // caller runs one of them and reports the rounding mode it runs under.
+    std::atomic<int> arrived { 0 };
+    std::atomic<bool> otherRoundsUpward { false };
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, 2, 1),
+        [&](const tbb::blocked_range<int>&) {
+            ++arrived;
+            if (tbb::this_task_arena::current_thread_index() != 0 && std::fegetround() == FE_UPWARD)
+                otherRoundsUpward = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (arrived < 2 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        },
+        tbb::simple_partitioner());
+    ASSERT_EQ(arrived, 2);
+    if (!otherRoundsUpward)
         GTEST_SKIP() << "the arena was started earlier in this process, in the default environment";
 
-    // Enough rounds that the other threads take groups.
+    // Enough rounds that the other threads surely take groups.
     SimulationRun run;
-    run.cases = 100000;
+    run.cases = kMonteCarloCases;
     EXPECT_FALSE(ParallelRunGoesAhead(run, kUniformStartState, {}));
     run.cases = 3000;
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
