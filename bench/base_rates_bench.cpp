@@ -1,25 +1,20 @@
 // Side by side in one run: the sequential base-rate simulation (the
 // reference the tests compare against) and the parallel one that the analysis
 // run calls, each with all five Indexes and with two (IM and DM), and a whole
-// Compute (every statistic and the three report writers) with all five
+// Compute (every statistic and the report) with all five
 // Indexes; the 5% criterion and case counts of 1 throughout.
 // Compare the medians of one run only; other work on the machine moves all
 // of them. For the NumPy yardstick run bench/numpy_baseline.py right after.
-#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/base_rates/base_rates.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
-#include "TemplateForm/core/ReportDifferences.h"
-#include "TemplateForm/core/ReportInputs.h"
-#include "TemplateForm/core/ReportScores.h"
+#include "TemplateForm/core/WriteReport.h"
 #include "distrib/distrib.h"
 
 #include <benchmark/benchmark.h>
 
 namespace kelvane {
 namespace {
-
-using Simulation = void (*)(const tMatrix&, int, const tBoolean_vector&, int, int, int, extended, extended,
-    extended&, extended&, extended&, long);
 
 // The required Indexes of the benchmark's argument: all five, or IM and DM.
 tBoolean_vector RequiredIndexes(const benchmark::State& state)
@@ -34,31 +29,39 @@ tBoolean_vector RequiredIndexes(const benchmark::State& state)
     return required;
 }
 
-void Simulate(benchmark::State& state, Simulation simulate)
+// The 5% criterion, case counts of 1.
+struct PreparedCases {
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+};
+
+PreparedCases Prepared(const benchmark::State& state)
 {
     NormativeModel model;
     BuildNormativeModel(model);
     const CriterionRow& criterion = model.CriterionTable[4];
-    const tBoolean_vector required = RequiredIndexes(state);
-    SetUniformState(kUniformStartState);
-    for (auto _ : state) {
-        extended pctLow = 0, pctDev = 0, pctPair = 0;
-        simulate(model.Corr_mat, K, required, 1, 1, 1, criterion.large_cutoff, criterion.low_cutoff, pctLow,
-            pctDev, pctPair, kMonteCarloCases);
-        benchmark::DoNotOptimize(pctLow);
-        benchmark::DoNotOptimize(pctDev);
-        benchmark::DoNotOptimize(pctPair);
-    }
+    PreparedCases prepared;
+    prepare_simulated_cases(model.Corr_mat, K, RequiredIndexes(state), 1, 1, 1, criterion.large_cutoff,
+        criterion.low_cutoff, prepared.criteria, prepared.L);
+    return prepared;
 }
 
 void BM_SequentialSimulation(benchmark::State& state)
 {
-    Simulate(state, simulate_base_rates_sequentially);
+    const PreparedCases prepared = Prepared(state);
+    SetUniformState(kUniformStartState);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            simulate_base_rates_reference(prepared.criteria, prepared.L, kMonteCarloCases));
 }
 
 void BM_ParallelSimulation(benchmark::State& state)
 {
-    Simulate(state, get_MC_estimate_percent_abnorm_SUBSET_E);
+    const PreparedCases prepared = Prepared(state);
+    SetUniformState(kUniformStartState);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            simulate_base_rates_parallel(prepared.criteria, prepared.L, kMonteCarloCases));
 }
 
 // Scores with one abnormally low Index and a spread that makes deviations
@@ -74,13 +77,7 @@ void BM_WholeCompute(benchmark::State& state)
         for (int i = 1; i <= N; ++i)
             run.Scores_vec[i] = scores[i - 1];
         RunComputations(run, options.RadioGroup1);
-        NormativeModel model;
-        BuildNormativeModel(model);
-        ReportLines report;
-        AppendReportInputs(report, true, options);
-        AppendReportScores(report, run, model);
-        AppendReportDifferences(report, run, model, options);
-        benchmark::DoNotOptimize(report.data());
+        benchmark::DoNotOptimize(WriteReport(run, options, true).data());
     }
 }
 

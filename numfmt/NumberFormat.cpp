@@ -228,4 +228,11 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
     return Format(pattern, args, DecimalSeparator());
 }
 
+std::string FormatWithoutTrailingZeros(long double value, int maxDecimals, char decimalSeparator)
+{
+    std::string text = real_text(value, 'f', maxDecimals, decimalSeparator);
+    drop_trailing_fraction_zeros(text, decimalSeparator);
+    return text;
+}
+
 } // namespace kelvane

@@ -84,4 +84,9 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
 // Formats with DecimalSeparator().
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
 
+// A real in fixed notation with at most `maxDecimals` decimals, rounded as
+// Format rounds, without trailing zeros or a separator left bare: the
+// pattern "0.############" for 12 decimals (1.5 -> "1.5", 2 -> "2").
+std::string FormatWithoutTrailingZeros(long double value, int maxDecimals, char decimalSeparator);
+
 } // namespace kelvane

@@ -1,10 +1,8 @@
 #include "TemplateForm/core/AnalysisRunFrame.h"
 
 #include "TemplateForm/core/AnalysisRun.h"
-#include "TemplateForm/core/ReportDifferences.h"
-#include "TemplateForm/core/ReportInputs.h"
-#include "TemplateForm/core/ReportScores.h"
 #include "TemplateForm/core/ScoreFields.h"
+#include "TemplateForm/core/WriteReport.h"
 #include "app/settings/Settings.h"
 #include "matrix_handling/matrix_handling.h"
 #include "platform/Platform.h"
@@ -105,13 +103,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, Co
     ComputeUnderBusyCursor(compute, run, options.RadioGroup1);
     HandOver(results);
 
-    NormativeModel model;
-    BuildNormativeModel(model);
-    ReportLines report;
-    AppendReportInputs(report, results.HoldsAnyLine(), options);
-    AppendReportScores(report, run, model);
-    AppendReportDifferences(report, run, model, options);
-    results.AppendLines(report);
+    results.AppendLines(WriteReport(run, options, results.HoldsAnyLine()));
     RunResult completed;
     completed.outcome = RunOutcome::Completed;
     completed.run = std::move(record);

@@ -1,9 +1,9 @@
 #include "TemplateForm/core/ComputationStage.h"
 
 #include "Metrics_Papers/abnormality.h"
+#include "Metrics_Papers/base_rates/base_rates.h"
 #include "Metrics_Papers/bonferroni.h"
 #include "Metrics_Papers/mahalanobis.h"
-#include "Metrics_Papers/monte_carlo.h"
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
 #include "TemplateForm/core/NormativeModel.h"

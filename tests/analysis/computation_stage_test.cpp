@@ -3,7 +3,7 @@
 // published norms, to the decimals given.
 #include "TemplateForm/core/ComputationStage.h"
 
-#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/base_rates/base_rates.h"
 #include "TemplateForm/core/NormativeModel.h"
 #include "distrib/distrib.h"
 #include "numfmt/NumberFormat.h"

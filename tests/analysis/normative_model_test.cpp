@@ -2,10 +2,12 @@
 
 #include "Metrics_Papers/abnormality.h"
 #include "Metrics_Papers/score_limits.h"
+#include "tests/support/CriterionCutoffs.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace kelvane {
 namespace {
@@ -43,18 +45,11 @@ TEST(NormativeModel, CriterionTableHoldsTheDecimalConstants)
 {
     const NormativeModel model = Built();
     // RadioGroup1 items 0..6: 25%, 15.87%, 15%, 10%, 5%, 2%, 1%.
-    const CriterionRow expected[kCriterionCount] = {
-        { -0.67449L, 1.150349L },
-        { -1.0L, 1.40961L },
-        { -1.0364334L, 1.4395315L },
-        { -1.281552L, 1.644854L },
-        { -1.644854L, 1.959964L },
-        { -2.053749L, 2.326348L },
-        { -2.326348L, 2.575829L },
-    };
+    static_assert(std::size(test_support::kCriterionCutoffs) == kCriterionCount);
     for (int c = 0; c < kCriterionCount; ++c) {
-        EXPECT_EQ(model.CriterionTable[c].low_cutoff, expected[c].low_cutoff) << "item " << c;
-        EXPECT_EQ(model.CriterionTable[c].large_cutoff, expected[c].large_cutoff) << "item " << c;
+        EXPECT_EQ(model.CriterionTable[c].low_cutoff, test_support::kCriterionCutoffs[c].low) << "item " << c;
+        EXPECT_EQ(model.CriterionTable[c].large_cutoff, test_support::kCriterionCutoffs[c].large)
+            << "item " << c;
     }
     EXPECT_EQ(model.Z95, 1.959964L);
 }

@@ -3,9 +3,8 @@
 // blank lines, rule lines, printf-style fields with half-away-from-zero
 // rounding) for the values set below; none was produced by this code. The
 // values are chosen for their layout, not computed from the scores.
-#include "TemplateForm/core/ReportDifferences.h"
 #include "TemplateForm/core/ReportInputs.h"
-#include "TemplateForm/core/ReportScores.h"
+#include "TemplateForm/core/WriteReport.h"
 #include "app/settings/Settings.h"
 #include "tests/analysis/report_golden.h"
 
@@ -188,13 +187,11 @@ const GoldenCase kGoldenCases[] = {
         ',', "report_pairwise_bonferroni_comma.txt" },
 };
 
-ReportLines WriteReport(ReportLines lines, const AnalysisRun& run, const ReportOptions& options)
+// The view's lines after a report of the run is appended to them.
+ReportLines WithReport(ReportLines lines, const AnalysisRun& run, const ReportOptions& options)
 {
-    NormativeModel model;
-    BuildNormativeModel(model);
-    AppendReportInputs(lines, !lines.empty(), options);
-    AppendReportScores(lines, run, model);
-    AppendReportDifferences(lines, run, model, options);
+    const ReportLines report = WriteReport(run, options, !lines.empty());
+    lines.insert(lines.end(), report.begin(), report.end());
     return lines;
 }
 
@@ -204,7 +201,7 @@ TEST_P(ReportWritersGolden, FirstReportInTheViewMatchesTheExpectedFile)
 {
     const GoldenCase& c = GetParam();
     DecimalSeparatorScope separator(c.decimalSeparator);
-    EXPECT_TRUE(SameLines(WriteReport({}, c.makeRun(), c.options), ReadExpectedLines(c.expectedFile)));
+    EXPECT_TRUE(SameLines(WithReport({}, c.makeRun(), c.options), ReadExpectedLines(c.expectedFile)));
 }
 
 // Names the case in test listings instead of dumping its bytes.
@@ -246,7 +243,7 @@ TEST(ReportWriters, SecondReportFollowsTheFirstAfterTheSeparator)
     const AnalysisRun first = DeviationsPlainRun();
     const AnalysisRun second = DeviationsBonferroniRun();
     const ReportLines lines
-        = WriteReport(WriteReport({}, first, kGoldenCases[0].options), second, kGoldenCases[1].options);
+        = WithReport(WithReport({}, first, kGoldenCases[0].options), second, kGoldenCases[1].options);
 
     ReportLines expected = ReadExpectedLines("report_deviations_plain.txt");
     for (const char* separatorLine : { "", "", "", "", "" })

@@ -218,5 +218,29 @@ TEST(Format, RefusesWhatItCannotFormat)
     ExpectInvalid("%99999f", { 1.0 }, "Format '%99999f': field width or precision too large");
 }
 
+// Trailing zeros go, and with them a separator left bare; the rounding is
+// Format's. (BoundText's tests cover the twelve-decimal pattern.)
+TEST(FormatWithoutTrailingZeros, DropsTrailingZerosAfterRounding)
+{
+    struct Case {
+        long double value;
+        int maxDecimals;
+        char separator;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        { 2.5L, 3, '.', "2.5", "zeros after the last digit dropped" },
+        { 2.0L, 3, ',', "2", "a bare separator dropped" },
+        { 2.675L, 2, ',', "2,68", "a remaining 5 rounds away from zero" },
+        { 0.996L, 2, '.', "1", "the carry leaves only zeros" },
+        { -0.004L, 2, '.', "0", "rounds to zero: no minus sign" },
+        { 1200.0L, 0, '.', "1200", "zeros before the separator stay" },
+        { -std::numeric_limits<long double>::infinity(), 2, '.', "-INF", "as Format shows it" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatWithoutTrailingZeros(c.value, c.maxDecimals, c.separator), c.expected) << c.why;
+}
+
 } // namespace
 } // namespace kelvane

@@ -1,7 +1,8 @@
 // The judging of one simulated normative profile in the Monte Carlo base
-// rates: its counts of abnormally low scores, abnormal deviations from its
-// own mean and abnormal pairwise differences, each set against the case's
-// count. Inline so that every simulation loop classifies alike.
+// rates: the criteria fixed before a simulation, and the profile's counts of
+// abnormally low scores, abnormal deviations from its own mean and abnormal
+// pairwise differences, each set against the case's count. Inline so that
+// every simulation loop classifies alike.
 #pragma once
 
 #include "matrix_handling/MatrixTypes.h"
@@ -29,6 +30,14 @@ struct BaseRateTally {
     long long dev = 0;
     long long pair = 0;
 };
+
+// Compacts R to the m required Indexes among 1..n, fills the criteria
+// (m, SDs of deviations and differences in the z metric, cut-offs, case
+// counts) and leaves the Choleski factor of the compacted block in L. A
+// block that is not positive definite is reported by the decomposition, and
+// L is left as it stopped.
+void prepare_simulated_cases(const tMatrix& R, int n, const tBoolean_vector& required, int kLow, int kDev,
+    int kPair, extended large_cutoff, extended low_cutoff, SimulatedCaseCriteria& criteria, tMatrix& L);
 
 // Classifies the simulated z scores y[1..m] with the same strict comparisons
 // as the case's own counts, and adds the profile to each tally whose case

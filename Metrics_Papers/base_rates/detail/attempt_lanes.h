@@ -4,8 +4,8 @@
 // doubles, where every product of a seed and a multiplier is exact.
 #pragma once
 
-#include "Metrics_Papers/attempt_pretest.h"
-#include "Metrics_Papers/simd_kernel.h"
+#include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
+#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // extended-precision attempt that tNormal_distribution::RandomValue makes:
 // along the stream, at constructed attempts that lie on each of the three
 // boundaries, and in every SIMD kernel of the lanes.
-#include "Metrics_Papers/attempt_lanes.h"
-#include "Metrics_Papers/attempt_pretest.h"
+#include "Metrics_Papers/base_rates/detail/attempt_lanes.h"
+#include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
 #include "distrib/NormalAttempt.h"
 
 #include <gtest/gtest.h>

@@ -1,28 +1,41 @@
-#include "Metrics_Papers/monte_carlo_parallel.h"
+// The parallel simulation: the reference simulation's counts and uniform
+// state afterwards, with the work spread over the processor's cores. Each
+// attempt of the normal draw takes exactly two uniforms, so attempt t always
+// uses uniforms 2t - 1 and 2t, and the generator can jump to any of them: the
+// attempts are run group by group on every core, their accepted deviates
+// put back in stream order, and the profiles formed from consecutive
+// deviates as in the reference loop (README.md has the words).
+#include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
 
-#include "Metrics_Papers/case_pretest.h"
-#include "Metrics_Papers/monte_carlo.h"
-#include "Metrics_Papers/work_crew.h"
+#include "Metrics_Papers/base_rates/detail/attempt_lanes.h"
+#include "Metrics_Papers/base_rates/detail/case_pretest.h"
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
+#include "Metrics_Papers/base_rates/detail/floating_point_environment.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/distrib.h"
 #include "matrix_handling/matrix_handling.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <immintrin.h>
 #include <limits>
 #include <memory>
-#include <thread>
+#include <optional>
 #include <vector>
 
 namespace kelvane {
 namespace {
 
-// Each lane stretch ("segment") runs this many attempts; a group of
-// kAttemptLanes segments is one item of work.
+// Each lane runs a stretch of this many attempts; a group of kAttemptLanes
+// stretches is one item of work.
 constexpr int kStepsPerLane = 256;
 constexpr std::int64_t kAttemptsPerGroup = std::int64_t { kAttemptLanes } * kStepsPerLane;
 
@@ -50,14 +63,69 @@ struct DeviateCursor {
     std::int64_t index;
 };
 
+// Runs work(group, worker) for every group on oneTBB's threads, the calling
+// thread among them, and tells whether every thread that ran a group
+// computed in the default floating-point environment. Worker numbers lie in
+// [0, workers()), for scratch space of each thread's own.
+class GroupRunner {
+public:
+    // threads: 0 for the calling thread's own arena, shared with any other
+    // oneTBB work of the program, otherwise an arena of that many threads.
+    explicit GroupRunner(unsigned threads)
+    {
+        if (threads != 0)
+            m_arena.emplace(static_cast<int>(threads));
+    }
+
+    unsigned workers() const
+    {
+        return static_cast<unsigned>(
+            m_arena ? m_arena->max_concurrency() : tbb::this_task_arena::max_concurrency());
+    }
+
+    // oneTBB gives its threads the floating-point settings that an arena
+    // captured from the thread that initialised it, perhaps long before this
+    // call and in another environment; so the environment is checked where
+    // each group runs. The affinity partitioner gives each thread again the
+    // groups it ran in the last call where it can, so that its data is still
+    // in its cache when the deviates it generated are classified.
+    template <typename Work> bool run(std::size_t count, const Work& work)
+    {
+        std::atomic<bool> foreign { false };
+        const auto loop = [&] {
+            tbb::parallel_for(
+                tbb::blocked_range<std::size_t>(0, count),
+                [&](const tbb::blocked_range<std::size_t>& range) {
+                    if (!default_floating_point_environment())
+                        foreign.store(true, std::memory_order_relaxed);
+                    const auto worker = static_cast<unsigned>(tbb::this_task_arena::current_thread_index());
+                    for (std::size_t group = range.begin(); group != range.end(); ++group)
+                        work(group, worker);
+                },
+                m_affinity);
+        };
+        if (m_arena)
+            m_arena->execute(loop);
+        else
+            loop();
+        return !foreign.load(std::memory_order_relaxed);
+    }
+
+private:
+    std::optional<tbb::task_arena> m_arena;
+    tbb::affinity_partitioner m_affinity;
+};
+
 class ParallelSimulation {
 public:
     ParallelSimulation(
         const SimulatedCaseCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options);
 
     // Simulates `cases` profiles from the current uniform state and leaves
-    // the state after the last attempt whose deviate was used.
-    BaseRateTally run(std::int64_t cases);
+    // the state after the last attempt whose deviate was used; nothing, with
+    // the state untouched, when a thread that took part was not in the
+    // default floating-point environment.
+    std::optional<BaseRateTally> run(std::int64_t cases);
 
 private:
     void generate_group(std::int64_t firstAttempt, std::size_t group, LaneScratch& scratch);
@@ -91,7 +159,7 @@ private:
     const std::size_t m_maxGroups;
     const UniformState m_start;
     const UniformJump m_laneJump;
-    WorkCrew m_crew;
+    GroupRunner m_runner;
     std::vector<LaneScratch> m_scratch;
     int m_segments = 0; // in the current round
     // Segment s at [s * kStepsPerLane, + m_count[s]); left uninitialised, as
@@ -103,13 +171,6 @@ private:
     std::vector<BaseRateTally> m_groupTally;
 };
 
-unsigned crew_size(unsigned threads)
-{
-    if (threads == 0)
-        threads = std::thread::hardware_concurrency();
-    return std::max(threads, 1u);
-}
-
 ParallelSimulation::ParallelSimulation(
     const SimulatedCaseCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options)
     : m_criteria(criteria)
@@ -119,8 +180,8 @@ ParallelSimulation::ParallelSimulation(
     , m_maxGroups(static_cast<std::size_t>(std::max(options.groupsPerRound, 1)))
     , m_start(GetUniformState())
     , m_laneJump(UniformJumpOf(2 * kStepsPerLane))
-    , m_crew(crew_size(options.threads))
-    , m_scratch(m_crew.size())
+    , m_runner(options.threads)
+    , m_scratch(m_runner.workers())
     , m_deviates(new StoredDeviate[m_maxGroups * kAttemptsPerGroup])
     , m_count(m_maxGroups * kAttemptLanes)
     , m_offset(m_maxGroups * kAttemptLanes + 1)
@@ -129,7 +190,7 @@ ParallelSimulation::ParallelSimulation(
     m_carried.reserve(kMaxEntries);
 }
 
-BaseRateTally ParallelSimulation::run(std::int64_t cases)
+std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases)
 {
     const int m = m_criteria.m;
     BaseRateTally total;
@@ -143,10 +204,12 @@ BaseRateTally ParallelSimulation::run(std::int64_t cases)
         const auto groups = static_cast<std::size_t>(
             std::min(attemptsWanted / kAttemptsPerGroup + 1, static_cast<std::int64_t>(m_maxGroups)));
         m_segments = static_cast<int>(groups) * kAttemptLanes;
-        m_crew.run(groups, [&](std::size_t group, unsigned worker) {
+        const bool generated = m_runner.run(groups, [&](std::size_t group, unsigned worker) {
             generate_group(firstAttempt + static_cast<std::int64_t>(group) * kAttemptsPerGroup, group,
                 m_scratch[worker]);
         });
+        if (!generated)
+            return std::nullopt;
 
         std::int64_t position = static_cast<std::int64_t>(m_carried.size());
         for (int segment = 0; segment < m_segments; ++segment) {
@@ -157,13 +220,15 @@ BaseRateTally ParallelSimulation::run(std::int64_t cases)
         const bool lastRound = position / m >= casesLeft;
         const std::int64_t roundCases = lastRound ? casesLeft : position / m;
 
-        m_crew.run(groups, [&](std::size_t group, unsigned) {
+        const bool classified = m_runner.run(groups, [&](std::size_t group, unsigned) {
             // Tallied locally, so that threads do not share the cache line
             // of neighbouring groups' tallies while they count.
             BaseRateTally tally;
             classify_group(group, roundCases, tally);
             m_groupTally[group] = tally;
         });
+        if (!classified)
+            return std::nullopt;
         for (std::size_t group = 0; group < groups; ++group) {
             total.low += m_groupTally[group].low;
             total.dev += m_groupTally[group].dev;
@@ -279,7 +344,7 @@ void ParallelSimulation::tally_exactly(const StoredDeviate* deviates, BaseRateTa
     tally_simulated_case(m_criteria, y, tally);
 }
 
-// Runs the segment that holds the deviate at lastPosition again with the
+// Runs the stretch whose segment holds the deviate at lastPosition again with the
 // extended attempt, up to that deviate's attempt.
 UniformState ParallelSimulation::state_after(std::int64_t firstAttempt, std::int64_t lastPosition) const
 {
@@ -328,38 +393,26 @@ BaseRateTally tally_without_deviates(const SimulatedCaseCriteria& criteria, std:
     return { one.low * cases, one.dev * cases, one.pair * cases };
 }
 
-// The error bounds of the pretests hold in the default floating-point
-// environment, which every new thread starts with: rounding to nearest in
-// the SSE unit and in the x87 unit, the x87 unit at extended precision.
-bool default_floating_point_environment()
-{
-    std::uint16_t x87;
-    asm volatile("fnstcw %0" : "=m"(x87));
-    constexpr std::uint16_t kPrecisionAndRounding = 0x0F00;
-    constexpr std::uint16_t kExtendedToNearest = 0x0300;
-    constexpr unsigned kSseRounding = 0x6000;
-    return (x87 & kPrecisionAndRounding) == kExtendedToNearest && (_mm_getcsr() & kSseRounding) == 0;
-}
-
 } // namespace
 
-void simulate_base_rates_in_parallel(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,
-    int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow, extended& pctDev,
-    extended& pctPair, long cases, const ParallelSimulationOptions& options)
+std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedCaseCriteria& criteria,
+    const tMatrix& L, long cases, const ParallelSimulationOptions& options)
 {
-    if (!default_floating_point_environment()) {
-        simulate_base_rates_sequentially(
-            R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, pctLow, pctDev, pctPair, cases);
-        return;
-    }
-    SimulatedCaseCriteria criteria;
-    tMatrix L;
-    prepare_simulated_cases(R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, criteria, L);
-    BaseRateTally tally;
-    if (cases > 0)
-        tally = criteria.m == 0 ? tally_without_deviates(criteria, cases)
-                                : ParallelSimulation(criteria, L, options).run(cases);
-    base_rate_percentages(tally, cases, pctLow, pctDev, pctPair);
+    if (cases <= 0)
+        return BaseRateTally {};
+    if (criteria.m == 0)
+        return tally_without_deviates(criteria, cases);
+    if (!default_floating_point_environment())
+        return std::nullopt;
+    return ParallelSimulation(criteria, L, options).run(cases);
+}
+
+BaseRateTally simulate_base_rates_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
+    long cases, const ParallelSimulationOptions& options)
+{
+    if (const std::optional<BaseRateTally> tally = simulate_base_rates_if_exact(criteria, L, cases, options))
+        return *tally;
+    return simulate_base_rates_reference(criteria, L, cases);
 }
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
-#include "Metrics_Papers/attempt_lanes.h"
+#include "Metrics_Papers/base_rates/detail/attempt_lanes.h"
 
-#include "Metrics_Papers/simd_lanes.h"
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
+#include "Metrics_Papers/base_rates/detail/simd_lanes.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,8 +1,9 @@
-#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/base_rates/base_rates.h"
 
 #include "distrib/Distributions.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/CriterionCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@ using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
 
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
-constexpr extended kLow5 = -1.644854L; // 5% criterion
-constexpr extended kLarge5 = 1.959964L;
+constexpr extended kLow5 = test_support::kFivePercentCutoffs.low;
+constexpr extended kLarge5 = test_support::kFivePercentCutoffs.large;
 constexpr long kFewCases = 20000;
 
 struct BaseRates {

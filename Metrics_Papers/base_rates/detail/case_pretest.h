@@ -5,8 +5,8 @@
 // decide, is left to tally_simulated_case.
 #pragma once
 
-#include "Metrics_Papers/monte_carlo_case.h"
-#include "Metrics_Papers/simd_kernel.h"
+#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
+#include "Metrics_Papers/base_rates/simulated_case.h"
 
 #include <cstdint>
 

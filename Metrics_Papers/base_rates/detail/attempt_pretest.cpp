@@ -1,5 +1,6 @@
-#include "Metrics_Papers/attempt_pretest.h"
+#include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
 
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
 #include "distrib/NormalAttempt.h"
 
 #include <cmath>

@@ -4,18 +4,28 @@
 // table, case counts from 0 past m, many stream positions, any number of
 // threads and rounds, every SIMD kernel, the full million and consecutive
 // calls.
-#include "Metrics_Papers/monte_carlo.h"
-#include "Metrics_Papers/monte_carlo_parallel.h"
+#include "Metrics_Papers/base_rates/base_rates.h"
+#include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
 
+#include "distrib/UniformStep.h"
+#include "distrib/distrib.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/CriterionCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <oneapi/tbb/partitioner.h>
+#include <oneapi/tbb/task_arena.h>
 
+#include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace kelvane {
@@ -25,22 +35,10 @@ using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
 
-// The cut-off pairs (low_cutoff, large_cutoff) of the criterion table,
-// items 0 to 6: 25%, 15.87%, 15%, 10%, 5%, 2% and 1%.
-struct Criterion {
-    extended low;
-    extended large;
-};
-const Criterion kCriteria[] = {
-    { -0.67449L, 1.150349L },
-    { -1.0L, 1.40961L },
-    { -1.0364334L, 1.4395315L },
-    { -1.281552L, 1.644854L },
-    { -1.644854L, 1.959964L },
-    { -2.053749L, 2.326348L },
-    { -2.326348L, 2.575829L },
-};
-const Criterion kFivePercent = kCriteria[4];
+// The cut-off pairs of the criterion table, items 0 to 6.
+using Criterion = test_support::CriterionCutoffs;
+constexpr const Criterion (&kCriteria)[7] = test_support::kCriterionCutoffs;
+constexpr Criterion kFivePercent = test_support::kFivePercentCutoffs;
 
 struct SimulationRun {
     tMatrix R = NormCorrelations();
@@ -60,22 +58,29 @@ struct Outcome {
     UniformState after;
 };
 
-Outcome Sequential(const SimulationRun& run)
+// The percentages and the uniform state after one of the two simulations.
+template <typename Simulate> Outcome Simulated(const SimulationRun& run, Simulate simulate)
 {
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+    prepare_simulated_cases(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair, run.criterion.large,
+        run.criterion.low, criteria, L);
     Outcome o;
-    simulate_base_rates_sequentially(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair,
-        run.criterion.large, run.criterion.low, o.pctLow, o.pctDev, o.pctPair, run.cases);
+    base_rate_percentages(simulate(criteria, L, run.cases), run.cases, o.pctLow, o.pctDev, o.pctPair);
     o.after = GetUniformState();
     return o;
 }
 
+Outcome Sequential(const SimulationRun& run)
+{
+    return Simulated(run, simulate_base_rates_reference);
+}
+
 Outcome Parallel(const SimulationRun& run, const ParallelSimulationOptions& options = {})
 {
-    Outcome o;
-    simulate_base_rates_in_parallel(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair,
-        run.criterion.large, run.criterion.low, o.pctLow, o.pctDev, o.pctPair, run.cases, options);
-    o.after = GetUniformState();
-    return o;
+    return Simulated(run, [&](const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases) {
+        return simulate_base_rates_parallel(criteria, L, cases, options);
+    });
 }
 
 // Identical, NaN included (no cases: 0 / 0).
@@ -245,14 +250,35 @@ TEST(ParallelMonteCarlo, UnusualIndexCounts)
     ExpectSameAsSequential(six, kUniformStartState, SmallRounds());
 }
 
+// Whether the parallel run itself goes ahead from the given state; it must
+// leave the uniform state alone when it declines.
+bool ParallelRunGoesAhead(
+    const SimulationRun& run, UniformState start, const ParallelSimulationOptions& options)
+{
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+    prepare_simulated_cases(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair, run.criterion.large,
+        run.criterion.low, criteria, L);
+    SetUniformState(start);
+    const bool ran = simulate_base_rates_if_exact(criteria, L, run.cases, options).has_value();
+    if (!ran) {
+        EXPECT_EQ(GetUniformState(), start);
+    }
+    return ran;
+}
+
 // Rounding upwards, or the x87 unit at double precision, changes the
-// sequential simulation's arithmetic; the parallel one then gives what the
-// sequential one gives there.
+// sequential simulation's arithmetic and voids the error analyses of the
+// double-precision pretests: the parallel run declines, and the parallel
+// simulation gives what the sequential one gives there.
 TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
 {
     SimulationRun run;
     run.cases = 3000;
+    EXPECT_TRUE(ParallelRunGoesAhead(run, kUniformStartState, SmallRounds()));
+
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    EXPECT_FALSE(ParallelRunGoesAhead(run, kUniformStartState, SmallRounds()));
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
     ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
 
@@ -260,8 +286,49 @@ TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
     asm volatile("fnstcw %0" : "=m"(control));
     const std::uint16_t doublePrecision = (control & ~0x0300) | 0x0200;
     asm volatile("fldcw %0" : : "m"(doublePrecision));
+    EXPECT_FALSE(ParallelRunGoesAhead(run, kUniformStartState, SmallRounds()));
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
     asm volatile("fldcw %0" : : "m"(control));
+}
+
+// A thread inherits the floating-point environment of the thread that
+// creates it, and oneTBB gives its threads the settings that the calling
+// thread's arena captured when it was first used: here rounding upwards,
+// while the calling thread is back at the default when the simulation runs.
+// The parallel run must notice where its groups run.
+TEST(ParallelMonteCarlo, ThreadsOfAnArenaStartedUnderAnotherRoundingMode)
+{
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    tbb::parallel_for(0, 2, [](int) {});
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+    if (tbb::this_task_arena::max_concurrency() < 2)
+        GTEST_SKIP() << "oneTBB has no thread besides the caller";
+
+    // Two pieces that wait for each other, so that a thread other than the
+    // caller runs one of them and reports the rounding mode it runs under.
+    std::atomic<int> arrived { 0 };
+    std::atomic<bool> otherRoundsUpward { false };
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, 2, 1),
+        [&](const tbb::blocked_range<int>&) {
+            ++arrived;
+            if (tbb::this_task_arena::current_thread_index() != 0 && std::fegetround() == FE_UPWARD)
+                otherRoundsUpward = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (arrived < 2 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        },
+        tbb::simple_partitioner());
+    ASSERT_EQ(arrived, 2);
+    if (!otherRoundsUpward)
+        GTEST_SKIP() << "the arena was started earlier in this process, in the default environment";
+
+    // Enough rounds that the other threads surely take groups.
+    SimulationRun run;
+    run.cases = kMonteCarloCases;
+    EXPECT_FALSE(ParallelRunGoesAhead(run, kUniformStartState, {}));
+    run.cases = 3000;
+    ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
 }
 
 // A correlation block that is not positive definite: the decomposition

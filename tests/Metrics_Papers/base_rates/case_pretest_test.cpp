@@ -2,9 +2,10 @@
 // tally_simulated_case: it must answer only where it is certain, and then
 // with the extended counts; profiles built to lie on a cut-off, NaN deviates
 // and criteria that are not finite must be left to the extended classifier.
-#include "Metrics_Papers/case_pretest.h"
-#include "Metrics_Papers/monte_carlo.h"
+#include "Metrics_Papers/base_rates/base_rates.h"
+#include "Metrics_Papers/base_rates/detail/case_pretest.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/CriterionCutoffs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ namespace {
 using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 
-constexpr extended kLow5 = -1.644854L; // the 5% row of the criterion table
-constexpr extended kLarge5 = 1.959964L;
+constexpr extended kLow5 = test_support::kFivePercentCutoffs.low;
+constexpr extended kLarge5 = test_support::kFivePercentCutoffs.large;
 
 struct Counts {
     int low = 0;

@@ -1,7 +1,8 @@
-#include "Metrics_Papers/case_pretest.h"
+#include "Metrics_Papers/base_rates/detail/case_pretest.h"
 
-#include "Metrics_Papers/attempt_pretest.h"
-#include "Metrics_Papers/simd_lanes.h"
+#include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
+#include "Metrics_Papers/base_rates/detail/simd_lanes.h"
 
 #include <algorithm>
 #include <cassert>

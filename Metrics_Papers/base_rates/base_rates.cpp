@@ -1,0 +1,25 @@
+#include "Metrics_Papers/base_rates/base_rates.h"
+
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
+
+namespace kelvane {
+
+void base_rate_percentages(
+    const BaseRateTally& tally, long cases, extended& pctLow, extended& pctDev, extended& pctPair)
+{
+    pctLow = static_cast<extended>(tally.low) / cases * 100;
+    pctDev = static_cast<extended>(tally.dev) / cases * 100;
+    pctPair = static_cast<extended>(tally.pair) / cases * 100;
+}
+
+void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
+    int kLow, int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow,
+    extended& pctDev, extended& pctPair, long cases)
+{
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+    prepare_simulated_cases(R, n, required, kLow, kDev, kPair, large_cutoff, low_cutoff, criteria, L);
+    base_rate_percentages(simulate_base_rates_parallel(criteria, L, cases), cases, pctLow, pctDev, pctPair);
+}
+
+} // namespace kelvane

@@ -1,0 +1,51 @@
+// The base-rate engine: the percentage of simulated normative profiles,
+// drawn from the shared uniform source, that show at least as many
+// abnormally low scores, abnormal deviations and abnormal pairwise
+// differences as the case. The words of its code are explained in README.md
+// beside this file.
+#pragma once
+
+#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
+#include "Metrics_Papers/base_rates/simulated_case.h"
+#include "matrix_handling/MatrixTypes.h"
+
+namespace kelvane {
+
+inline constexpr long kMonteCarloCases = 1000000;
+
+// The reference: `cases` profiles one after the other, each z = L * x from
+// m deviates of tNormal_distribution::RandomValue, judged by
+// tally_simulated_case. The parallel simulation is tested and measured
+// against it.
+BaseRateTally simulate_base_rates_reference(
+    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases);
+
+struct ParallelSimulationOptions {
+    unsigned threads = 0; // 0: oneTBB's choice, one per hardware thread
+    // Groups of 16 x 256 attempts in one round, between two gatherings of
+    // deviates; each group takes 64 KiB of deviate storage.
+    int groupsPerRound = 32;
+    SimdKernel kernel = fastest_simd_kernel();
+};
+
+// The same tally and the same uniform state afterwards as the reference,
+// with the work spread over the processor's cores. Where the floating-point
+// environment of the calling thread or of a thread that takes part is not
+// the default one (rounding to nearest, x87 extended precision) it runs the
+// reference itself.
+BaseRateTally simulate_base_rates_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
+    long cases, const ParallelSimulationOptions& options = {});
+
+// tally / cases * 100 for each of the three counts.
+void base_rate_percentages(
+    const BaseRateTally& tally, long cases, extended& pctLow, extended& pctDev, extended& pctPair);
+
+// Simulates `cases` normative profiles (one million in every analysis run)
+// from the correlations R of the required Indexes among 1..n, in parallel.
+// The uniform source is never reseeded, so each call continues the stream of
+// the last.
+void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
+    int kLow, int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow,
+    extended& pctDev, extended& pctPair, long cases = kMonteCarloCases);
+
+} // namespace kelvane

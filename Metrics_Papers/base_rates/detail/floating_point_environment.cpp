@@ -1,0 +1,18 @@
+#include "Metrics_Papers/base_rates/detail/floating_point_environment.h"
+
+#include <cstdint>
+#include <immintrin.h>
+
+namespace kelvane {
+
+bool default_floating_point_environment()
+{
+    std::uint16_t x87;
+    asm volatile("fnstcw %0" : "=m"(x87));
+    constexpr std::uint16_t kPrecisionAndRounding = 0x0F00;
+    constexpr std::uint16_t kExtendedToNearest = 0x0300;
+    constexpr unsigned kSseRounding = 0x6000;
+    return (x87 & kPrecisionAndRounding) == kExtendedToNearest && (_mm_getcsr() & kSseRounding) == 0;
+}
+
+} // namespace kelvane

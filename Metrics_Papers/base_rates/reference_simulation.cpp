@@ -1,0 +1,26 @@
+#include "Metrics_Papers/base_rates/base_rates.h"
+
+#include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
+#include "distrib/Distributions.h"
+#include "matrix_handling/matrix_handling.h"
+
+namespace kelvane {
+
+BaseRateTally simulate_base_rates_reference(
+    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases)
+{
+    tNormal_distribution normal(0, 1);
+    const int m = criteria.m;
+    BaseRateTally tally;
+    tVector z;
+    tVector y;
+    for (long simulated = 0; simulated < cases; ++simulated) {
+        for (int i = 1; i <= m; ++i)
+            z[i] = normal.RandomValue();
+        matrix_times_vector(L, m, z, y);
+        tally_simulated_case(criteria, y, tally);
+    }
+    return tally;
+}
+
+} // namespace kelvane
