@@ -292,21 +292,25 @@ std::string ReadWholeFile(const std::string& path, bool& ok)
     return content;
 }
 
-// Output that reaches its file only when complete: written beside it under
-// a temporary name and renamed over it on Commit; removed otherwise.
+// Output that reaches its file only when complete: a regular file (or one
+// that does not exist yet) is written beside it under a temporary name and
+// renamed over it on Commit, or removed on failure; through a symbolic link,
+// the file it names. Anything else (a device such as /dev/null, a pipe) is
+// written to directly, as renaming over it would replace it.
 class OutputFile {
 public:
     explicit OutputFile(const std::string& path)
-        : m_path(path)
-        , m_partial(path + ".partial")
-        , m_stream(m_partial, std::ios::binary | std::ios::trunc)
+        : m_path(FinalPath(path))
+        , m_direct(std::filesystem::exists(m_path) && !std::filesystem::is_regular_file(m_path))
+        , m_written(m_direct ? m_path : m_path + ".partial")
+        , m_stream(m_written, std::ios::binary | std::ios::trunc)
     {
     }
     ~OutputFile()
     {
-        if (!m_committed) {
+        if (!m_committed && !m_direct) {
             m_stream.close();
-            std::remove(m_partial.c_str());
+            std::remove(m_written.c_str());
         }
     }
     OutputFile(const OutputFile&) = delete;
@@ -320,14 +324,25 @@ public:
         if (m_stream.fail())
             return false;
         std::error_code error;
-        std::filesystem::rename(m_partial, m_path, error);
+        if (!m_direct)
+            std::filesystem::rename(m_written, m_path, error);
         m_committed = !error;
         return m_committed;
     }
 
 private:
+    static std::string FinalPath(const std::string& path)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error))
+            return path;
+        const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+        return error ? path : target.string();
+    }
+
     std::string m_path;
-    std::string m_partial;
+    bool m_direct;
+    std::string m_written;
     std::ofstream m_stream;
     bool m_committed = false;
 };

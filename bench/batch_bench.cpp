@@ -12,12 +12,14 @@
 
 #include <array>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -90,29 +92,32 @@ void BM_SingleCaseProcess(benchmark::State& state)
 {
     const auto sample = SampleScores(200);
     std::size_t next = 0;
+    posix_spawn_file_actions_t discardOutput;
+    posix_spawn_file_actions_init(&discardOutput);
+    posix_spawn_file_actions_addopen(&discardOutput, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         std::string scores;
         for (std::size_t i = 0; i < N; ++i)
             scores += (i == 0 ? "" : ",") + sample[next % sample.size()][i];
         ++next;
-        std::vector<std::string> arguments { KELVANE_REPORT_PROGRAM, "--scores", scores, "--format", "json",
-            "--output", "/dev/null" };
+        std::vector<std::string> arguments { KELVANE_REPORT_PROGRAM, "--scores", scores, "--format", "json" };
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         pid_t child = 0;
-        if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawn(&child, argv[0], &discardOutput, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("cannot start kelvane-report");
-            return;
+            break;
         }
         int status = 0;
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("kelvane-report failed");
-            return;
+            break;
         }
     }
+    posix_spawn_file_actions_destroy(&discardOutput);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SingleCaseProcess)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();

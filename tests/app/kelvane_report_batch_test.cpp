@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 namespace kelvane {
 namespace {
@@ -279,6 +281,41 @@ TEST(KelvaneReportBatch, OutputFileAppearsOnlyWhenComplete)
     ASSERT_TRUE(std::getline(file, line));
     EXPECT_EQ(Json::parse(line)["line"], 2);
     EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+}
+
+// A pipe or a device named by --output is written to, never replaced by a
+// renamed file; a symbolic link stays a link to the file written.
+TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
+{
+    const std::string batch = BatchFile("pipe.csv", "IM,VC\n85,\n");
+    const std::filesystem::path pipe = ::testing::TempDir() + "/records.pipe";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(pipe);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const Outcome piped = RunTool({ "--batch", batch, "--format", "json", "--output", pipe.string() });
+    reader.join();
+    EXPECT_EQ(piped.status, 3);
+    EXPECT_EQ(Json::parse(received)["line"], 2);
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
+    std::filesystem::remove(pipe);
+
+    const std::filesystem::path target = ::testing::TempDir() + "/linked.jsonl";
+    const std::filesystem::path link = ::testing::TempDir() + "/link.jsonl";
+    std::filesystem::remove(target);
+    std::filesystem::remove(link);
+    std::ofstream(target) << "old\n";
+    std::filesystem::create_symlink(target, link);
+    const Outcome linked = RunTool({ "--batch", batch, "--format", "json", "--output", link.string() });
+    EXPECT_EQ(linked.status, 3);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream written(target);
+    std::string line;
+    ASSERT_TRUE(std::getline(written, line));
+    EXPECT_EQ(Json::parse(line)["line"], 2);
 }
 
 } // namespace
