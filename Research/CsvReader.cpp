@@ -132,14 +132,21 @@ bool CsvReader::Next(CsvRecord& record)
                                      : " is longer than " + std::to_string(kCsvMaxCellBytes)
                                     + " bytes or never closed");
                     record.cells.clear();
+                    if (c != kEnd)
+                        raw.push_back(static_cast<char>(c));
+                    // Reading goes on at the line after the quote's own.
                     const auto lineEnd = std::find_if(raw.begin(), raw.end(), IsLineBreak);
-                    if (lineEnd != raw.end()) {
-                        auto rest = lineEnd + 1;
-                        if (*lineEnd == '\r' && rest != raw.end() && *rest == '\n')
-                            ++rest;
-                        PushBack(std::string(rest, raw.end()));
-                        m_line = opened + 1;
+                    if (lineEnd == raw.end()) {
+                        SkipLine();
+                        return true;
                     }
+                    auto rest = lineEnd + 1;
+                    if (*lineEnd == '\r' && rest != raw.end() && *rest == '\n')
+                        ++rest;
+                    else if (*lineEnd == '\r' && rest == raw.end() && Peek() == '\n')
+                        Get();
+                    PushBack(std::string(rest, raw.end()));
+                    m_line = opened + 1;
                     return true;
                 }
                 raw.push_back(static_cast<char>(c));
@@ -167,8 +174,12 @@ bool CsvReader::Next(CsvRecord& record)
                 c = Get();
             }
         }
-        if (!endCell())
-            return fail(tooManyCells);
+        if (!endCell()) {
+            if (c == m_separator)
+                return fail(tooManyCells);
+            record.error = tooManyCells;
+            record.cells.clear();
+        }
         if (c == m_separator)
             continue;
         if (c != kEnd)
