@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+
 namespace kelvane {
 
 using Json = nlohmann::ordered_json;
