@@ -4,18 +4,10 @@
 #include "Research/RunRecordJson.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace kelvane {
 namespace {
-
-std::string Lowercase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -66,7 +58,7 @@ BatchColumns ReadBatchHeader(const CsvRecord& header)
     bool anyIndex = false;
     for (std::size_t c = 0; c < header.cells.size(); ++c) {
         const std::string& name = header.cells[c];
-        const std::string key = Lowercase(Trimmed(name));
+        const std::string key = AsciiLowercase(Trimmed(name));
         int* slot = nullptr;
         if (key == "id")
             slot = &columns.id;
@@ -77,7 +69,7 @@ BatchColumns ReadBatchHeader(const CsvRecord& header)
         else if (key == "criterion")
             slot = &columns.criterion;
         for (int i = 1; i <= N; ++i)
-            if (key == Lowercase(kIndexKeys[static_cast<std::size_t>(i)])) {
+            if (key == AsciiLowercase(kIndexKeys[static_cast<std::size_t>(i)])) {
                 slot = &columns.indexes[static_cast<std::size_t>(i - 1)];
                 anyIndex = true;
             }

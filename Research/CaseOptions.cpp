@@ -1,24 +1,24 @@
 #include "Research/CaseOptions.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kelvane {
 namespace {
-
-std::string Lowercase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // The percentages as the worksheet's option captions write them.
 constexpr std::array<std::string_view, kCriterionCount> kCriterionTexts { "25%", "15.87%", "15%", "10%", "5%",
     "2%", "1%" };
 
 } // namespace
+
+std::string AsciiLowercase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    });
+    return lower;
+}
 
 std::string DifferencesName(const ReportOptions& options)
 {
@@ -27,7 +27,7 @@ std::string DifferencesName(const ReportOptions& options)
 
 std::optional<int> ParseDifferences(std::string_view text)
 {
-    const std::string lower = Lowercase(text);
+    const std::string lower = AsciiLowercase(text);
     if (lower == "pairwise")
         return 0;
     if (lower == "deviations")
@@ -37,7 +37,7 @@ std::optional<int> ParseDifferences(std::string_view text)
 
 std::optional<int> ParseBonferroni(std::string_view text)
 {
-    const std::string lower = Lowercase(text);
+    const std::string lower = AsciiLowercase(text);
     if (lower == "yes" || lower == "true" || lower == "1")
         return 1;
     if (lower == "no" || lower == "false" || lower == "0")

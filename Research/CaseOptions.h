@@ -16,6 +16,10 @@ namespace kelvane {
 // The criterion rows 0..6 as percentages of the normative population.
 inline constexpr std::array<double, kCriterionCount> kCriterionPercents { 25, 15.87, 15, 10, 5, 2, 1 };
 
+// The text with ASCII letters in lower case: cells and column names are
+// matched whatever their letter case.
+std::string AsciiLowercase(std::string_view text);
+
 // "deviations" or "pairwise", as ReportOptions::Pairs_vs_Deviations chooses.
 std::string DifferencesName(const ReportOptions& options);
 
