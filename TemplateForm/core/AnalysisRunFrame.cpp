@@ -36,7 +36,7 @@ int ReadScores(AnalysisWorksheet& worksheet, AnalysisRun& run)
 // catches their errors, so the cursor is put back before an error goes on
 // to the default error handling; otherwise it would stay busy over a
 // worksheet that is usable again.
-void ComputeUnderBusyCursor(ComputationStage compute, AnalysisRun& run, int criterion)
+void ComputeUnderBusyCursor(const ComputationStage& compute, AnalysisRun& run, int criterion)
 {
     try {
         compute(run, criterion);
@@ -77,7 +77,7 @@ RunResult StoppedAt(RunOutcome outcome, int focusedField)
 
 } // namespace
 
-RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute)
+RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, const ComputationStage& compute)
 {
     const ReportOptions options = worksheet.Options();
 

@@ -10,6 +10,7 @@
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/ReportText.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,15 +68,16 @@ inline const std::string kTooFewIndexesMessage = "Analysis cannot proceed as sco
                                                  "Index)";
 
 // Fills the statistics of a run for a criterion row; RunComputations unless
-// a test needs a stage that fails.
-using ComputationStage = void (*)(AnalysisRun& run, int criterion);
+// a test needs a stage that fails or a batch takes its base rates from the
+// simulations it shares between rows.
+using ComputationStage = std::function<void(AnalysisRun& run, int criterion)>;
 
 // The body of the worksheet's cmdComputeClick. A data file that cannot be
 // written is a warning (the save's message, a blank line and
 // kScoresNotKeptMessage) and the run goes on. An error raised while
 // computing propagates to the caller's default error handling; the busy
 // cursor is reset first.
-RunResult RunAnalysis(
-    AnalysisWorksheet& worksheet, AnalysisResults& results, ComputationStage compute = RunComputations);
+RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results,
+    const ComputationStage& compute = RunComputations);
 
 } // namespace kelvane

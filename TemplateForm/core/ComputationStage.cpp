@@ -14,6 +14,12 @@ namespace kelvane {
 
 void RunComputations(AnalysisRun& run, int criterion)
 {
+    ComputeCaseStatistics(run, criterion);
+    EstimateBaseRates(run);
+}
+
+void ComputeCaseStatistics(AnalysisRun& run, int criterion)
+{
     assert(criterion >= 0 && criterion < kCriterionCount);
 
     NormativeModel model;
@@ -53,7 +59,12 @@ void RunComputations(AnalysisRun& run, int criterion)
 
     mahalanobis_test(K, run.Scores_vec, model.Means_vec, model.SDs_vec, run.required, model.Corr_mat,
         run.MahalD2, run.MahalP, run.MahalDF);
+}
 
+void EstimateBaseRates(AnalysisRun& run)
+{
+    NormativeModel model;
+    BuildNormativeModel(model);
     get_MC_estimate_percent_abnorm_SUBSET_E(model.Corr_mat, K, run.required, run.kLow, run.kDev, run.kPair,
         run.large_cutoff, run.low_cutoff, run.pctLow, run.pctDev, run.pctPair);
 }

@@ -12,4 +12,13 @@ namespace kelvane {
 // statistic ends the stage where it is raised.
 void RunComputations(AnalysisRun& run, int criterion);
 
+// The two halves of RunComputations, for front ends that take the base
+// rates from elsewhere (a batch shares each distinct simulation between its
+// rows). The case's own statistics: everything but the base rates; they
+// draw nothing from the uniform source.
+void ComputeCaseStatistics(AnalysisRun& run, int criterion);
+// The Monte Carlo base rates of the run's three counts (pctLow, pctDev,
+// pctPair), from the uniform source where it stands.
+void EstimateBaseRates(AnalysisRun& run);
+
 } // namespace kelvane

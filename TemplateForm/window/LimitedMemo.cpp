@@ -1,5 +1,7 @@
 #include "TemplateForm/window/LimitedMemo.h"
 
+#include "TemplateForm/core/NotesLength.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -13,7 +15,7 @@ namespace {
 
 bool isLineBreak(QChar c)
 {
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+    return IsNotesLineBreak(c.unicode());
 }
 
 // The text a key press would insert, or an empty text for a key that
@@ -42,7 +44,7 @@ LimitedMemo::LimitedMemo(int maxLength, QWidget* parent)
 
 int LimitedMemo::storedLength(const QString& text)
 {
-    return static_cast<int>(text.size() + std::count_if(text.begin(), text.end(), isLineBreak));
+    return NotesLength(text.toStdString());
 }
 
 int LimitedMemo::displayedLineCount() const

@@ -1,6 +1,7 @@
 #include "TemplateForm/window/TfrmTemplate.h"
 
 #include "Metrics_Papers/ScoreEntry.h"
+#include "TemplateForm/core/NotesLength.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
 #include "TemplateForm/window/DataFileFolder.h"
@@ -39,7 +40,7 @@ namespace kelvane {
 namespace {
 
 constexpr QSize kClientSize(792, 573);
-constexpr int kNotesMaxLength = 250;
+constexpr int kNotesMaxLength = kNotesBoxLimit;
 constexpr int kNotesHeight = 25; // one line
 constexpr int kNotesExpandedHeight = 70; // while edited with more than one line
 constexpr int kNotesLeft = 112;

@@ -126,6 +126,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+const std::string kStartStateProblem = "--start-state takes S1,S2 with S1 a whole number from 1 to "
+                                       "2147483562 and S2 one from 1 to 2147483398, not ";
+
 struct UsageCase {
     std::vector<std::string> arguments;
     std::string problem;
@@ -134,12 +137,12 @@ struct UsageCase {
 TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
 {
     const UsageCase cases[] = {
-        { {}, "--scores is required" },
+        { {}, "--scores or --batch is required" },
         { { "--scores", "85,100,92,104,96" },
             "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 5" },
         { { "--scores", "85,100,92,104,96,94," },
             "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 7" },
-        { { "--scores" }, "--scores needs a value" },
+        { { "--scores" }, "--scores: 1 required IM,VC,La,At,DM,TS missing" },
         { { "--scores", "85,100,92,104,96,94", "--criterion", "7" },
             "--criterion takes a whole number from 0 to 6, not 7" },
         { { "--scores", "85,100,92,104,96,94", "--criterion", "-1" },
@@ -151,8 +154,27 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
         { { "--scores", "85,100,92,104,96,94", "--notes", "" }, "--notes needs a file name" },
         { { "--scores", "85,100,92,104,96,94", "--bonferroni", "--bonferroni" },
             "--bonferroni is given more than once" },
-        { { "--scores", "85,100,92,104,96,94", "--verbose" }, "unknown argument --verbose" },
-        { { "85,100,92,104,96,94" }, "unknown argument 85,100,92,104,96,94" },
+        { { "--scores", "85,100,92,104,96,94", "--verbose" },
+            "The following argument was not expected: --verbose" },
+        { { "85,100,92,104,96,94" }, "The following argument was not expected: 85,100,92,104,96,94" },
+        { { "--scores", "85,100,92,104,96,94", "--criterion", "1", "--criterion", "1" },
+            "--criterion is given more than once" },
+        { { "--scores", "85,100,92,104,96,94", "--batch", "rows.csv" },
+            "--scores and --batch exclude each other" },
+        { { "--batch", "rows.csv", "--format", "text" }, "--batch writes csv or json, not the text report" },
+        { { "--batch", "rows.csv", "--repeat", "2" },
+            "--repeat is for one case; every row of a batch is computed once" },
+        { { "--scores", "85,100,92,104,96,94", "--format", "xml" },
+            "--format takes text, json or csv, not xml" },
+        { { "--scores", "85,100,92,104,96,94", "--format", "json", "--decimal-comma" },
+            "--decimal-comma is for the text report only" },
+        { { "--scores", "85,100,92,104,96,94", "--start-state", "0,1" }, kStartStateProblem + "0,1" },
+        { { "--scores", "85,100,92,104,96,94", "--start-state", "2147483563,1" },
+            kStartStateProblem + "2147483563,1" },
+        { { "--scores", "85,100,92,104,96,94", "--start-state", "1,2147483399" },
+            kStartStateProblem + "1,2147483399" },
+        { { "--scores", "85,100,92,104,96,94", "--start-state", "1" }, kStartStateProblem + "1" },
+        { { "--scores", "85,100,92,104,96,94", "--start-state", "-1,5" }, kStartStateProblem + "-1,5" },
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.problem);
@@ -169,7 +191,39 @@ TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
     EXPECT_EQ(tool.status, 0);
     EXPECT_EQ(tool.out, ReportUsageText());
     EXPECT_EQ(tool.err, "");
-    EXPECT_NE(tool.out.find("--decimal-comma"), std::string::npos);
+    for (const char* option :
+        { "--scores", "--batch", "--differences", "--bonferroni", "--criterion", "--format", "--output",
+            "--notes", "--repeat", "--decimal-comma", "--start-state", "--quiet", "--version" })
+        EXPECT_NE(tool.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    EXPECT_EQ(tool.out.rfind("Usage: kelvane-report --scores IM,VC,La,At,DM,TS [options]\n", 0), 0u);
+}
+
+TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
+{
+    const Outcome tool = RunTool({ "--version", "--scores", "85" });
+    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.out, "kelvane-report " KELVANE_PROJECT_VERSION "\n");
+    EXPECT_EQ(tool.err, "");
+}
+
+// --start-state starts the stream of the text report's Compute there.
+TEST(KelvaneReport, StartStateStartsTheRandomStreamThere)
+{
+    const Outcome tool = RunTool({ "--scores", "70,100,100,100,100,95", "--start-state", "12345,678" });
+    ASSERT_EQ(tool.status, 0) << tool.err;
+    TextWorksheet worksheet({ "70", "100", "100", "100", "100", "95" }, ReportOptions {});
+    LineListResults results;
+    SetUniformState({ 12345, 678 });
+    ASSERT_EQ(RunAnalysis(worksheet, results).outcome, RunOutcome::Completed);
+    EXPECT_TRUE(SameLines(SplitLines(tool.out), results.lines));
+}
+
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int t = 0; t < times; ++t)
+        repeated += text;
+    return repeated;
 }
 
 // The notes box takes 250 characters, a line break counting two; one final
@@ -183,14 +237,21 @@ TEST(KelvaneReportNotes, FileTextBecomesTheNotesBoxLines)
     };
     const std::string a248(248, 'a');
     const Case cases[] = {
-        { "", true, {} }, { "\n", true, {} }, { "one\ntwo\nthree\n", true, { "one", "two", "three" } },
-        { "one\r\ntwo\r\n", true, { "one", "two" } }, { "one\n\n", true, { "one" } },
+        { "", true, {} },
+        { "\n", true, {} },
+        { "one\ntwo\nthree\n", true, { "one", "two", "three" } },
+        { "one\r\ntwo\r\n", true, { "one", "two" } },
+        { "one\n\n", true, { "one" } },
         { "one\n\nthree", true, { "one", "", "three" } },
         { std::string(250, 'a') + "\n", true, { std::string(250, 'a') } },
-        { std::string(251, 'a'), false, {} }, { a248 + "\nb", false, {} }, // 248 + 2 + 1
+        { std::string(251, 'a'), false, {} },
+        { a248 + "\nb", false, {} }, // 248 + 2 + 1
         { std::string(247, 'a') + "\nb", true, { std::string(247, 'a'), "b" } },
         { std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a'), true,
             { std::string(125, 'a') + "\xC3\xA9" + std::string(124, 'a') } }, // 250 characters in 251 bytes
+        // An emoji takes two UTF-16 units of the box: 125 fit, 126 do not.
+        { Repeated("\xF0\x9F\x98\x80", 125), true, { Repeated("\xF0\x9F\x98\x80", 125) } },
+        { Repeated("\xF0\x9F\x98\x80", 126), false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.size());

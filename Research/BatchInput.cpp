@@ -1,0 +1,132 @@
+#include "Research/BatchInput.h"
+
+#include "Research/CaseOptions.h"
+#include "Research/RunRecordJson.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Joined(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + ("\"" + name + "\"");
+    return text;
+}
+
+// The cell of an option column, when the file has the column and the row
+// fills it; the option's name and the values it takes for the message.
+template <typename Parse>
+bool ReadOption(const CsvRecord& record, int column, const char* name, const char* values, Parse parse,
+    int& option, std::string& problem)
+{
+    if (column < 0)
+        return true;
+    const std::string text = Trimmed(record.cells[static_cast<std::size_t>(column)]);
+    if (text.empty())
+        return true;
+    if (const std::optional<int> value = parse(text)) {
+        option = *value;
+        return true;
+    }
+    problem = "line " + std::to_string(record.line) + ": the " + name + " cell holds \"" + text
+        + "\"; it takes " + values;
+    return false;
+}
+
+} // namespace
+
+BatchColumns ReadBatchHeader(const CsvRecord& header)
+{
+    if (!header.error.empty())
+        throw BatchUsageError("the header line cannot be read: " + header.error);
+    BatchColumns columns;
+    columns.count = header.cells.size();
+    std::vector<std::string> unknown;
+    std::vector<std::string> repeated;
+    bool anyIndex = false;
+    for (std::size_t c = 0; c < header.cells.size(); ++c) {
+        const std::string& name = header.cells[c];
+        const std::string key = AsciiLowercase(Trimmed(name));
+        int* slot = nullptr;
+        if (key == "id")
+            slot = &columns.id;
+        else if (key == "differences")
+            slot = &columns.differences;
+        else if (key == "bonferroni")
+            slot = &columns.bonferroni;
+        else if (key == "criterion")
+            slot = &columns.criterion;
+        for (int i = 1; i <= N; ++i)
+            if (key == AsciiLowercase(kIndexKeys[static_cast<std::size_t>(i)])) {
+                slot = &columns.indexes[static_cast<std::size_t>(i - 1)];
+                anyIndex = true;
+            }
+        if (slot == nullptr)
+            unknown.push_back(name);
+        else if (*slot >= 0)
+            repeated.push_back(name);
+        else
+            *slot = static_cast<int>(c);
+    }
+    if (!unknown.empty())
+        throw BatchUsageError("unknown column" + std::string(unknown.size() > 1 ? "s " : " ")
+            + Joined(unknown)
+            + "; the columns are id, IM, VC, La, At, DM, TS, differences, bonferroni and criterion");
+    if (!repeated.empty())
+        throw BatchUsageError("more than one column named " + Joined(repeated));
+    if (!anyIndex)
+        throw BatchUsageError("no Index column: the header names none of IM, VC, La, At, DM, TS");
+    return columns;
+}
+
+bool IsBlankRecord(const CsvRecord& record)
+{
+    return record.error.empty()
+        && std::all_of(
+            record.cells.begin(), record.cells.end(), [](const std::string& cell) { return cell.empty(); });
+}
+
+BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, const ReportOptions& defaults)
+{
+    BatchCase row;
+    row.line = record.line;
+    row.options = defaults;
+    if (!record.error.empty()) {
+        row.problem = "line " + std::to_string(record.line) + ": " + record.error;
+        return row;
+    }
+    if (columns.id >= 0 && static_cast<std::size_t>(columns.id) < record.cells.size())
+        row.id = record.cells[static_cast<std::size_t>(columns.id)];
+    if (record.cells.size() != columns.count) {
+        row.problem = "line " + std::to_string(record.line) + ": " + std::to_string(record.cells.size())
+            + " cells where the header has " + std::to_string(columns.count);
+        return row;
+    }
+    for (std::size_t i = 0; i < N; ++i)
+        if (columns.indexes[i] >= 0)
+            row.scores[i] = Trimmed(record.cells[static_cast<std::size_t>(columns.indexes[i])]);
+    if (!ReadOption(record, columns.differences, "differences", "pairwise or deviations", ParseDifferences,
+            row.options.Pairs_vs_Deviations, row.problem))
+        return row;
+    if (!ReadOption(record, columns.bonferroni, "bonferroni", "yes or no (true or false, 1 or 0)",
+            ParseBonferroni, row.options.Bonferroni, row.problem))
+        return row;
+    ReadOption(record, columns.criterion, "criterion",
+        "a criterion row 0 to 6 or one of 25%, 15.87%, 15%, 10%, 5%, 2%, 1%", ParseCriterion,
+        row.options.RadioGroup1, row.problem);
+    return row;
+}
+
+} // namespace kelvane

@@ -1,0 +1,55 @@
+// What a batch file's rows ask for: the header names the columns (an id,
+// the six Index columns and three option columns, in any order and letter
+// case), and each row becomes the score texts and options of one case, or
+// a plain statement of what is wrong with the row.
+#pragma once
+
+#include "Research/CsvReader.h"
+#include "TemplateForm/core/ReportOptions.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace kelvane {
+
+// A header the batch cannot work with: no header line, unknown or repeated
+// column names, no Index column.
+class BatchUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Each field is the column's position in the row, or -1 for a column the
+// file does not have.
+struct BatchColumns {
+    std::size_t count = 0;
+    int id = -1;
+    std::array<int, N> indexes { -1, -1, -1, -1, -1, -1 };
+    int differences = -1;
+    int bonferroni = -1;
+    int criterion = -1;
+};
+
+// Throws BatchUsageError.
+BatchColumns ReadBatchHeader(const CsvRecord& header);
+
+struct BatchCase {
+    long line = 0;
+    std::optional<std::string> id; // the id cell; none without an id column
+    std::array<std::string, N> scores; // empty: the Index is missing
+    ReportOptions options;
+    std::string problem; // not empty: the row cannot be computed, and why
+};
+
+// True when the record holds nothing but empty cells: a blank line of the
+// sheet, not a case.
+bool IsBlankRecord(const CsvRecord& record);
+
+// The case of a data row; the option cells that are not empty override
+// `defaults`. Spaces and tabs around a score or option cell are ignored.
+BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, const ReportOptions& defaults);
+
+} // namespace kelvane

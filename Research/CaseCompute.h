@@ -1,0 +1,30 @@
+// One case of a batch computed as the worksheet's Compute computes it, with
+// the base rates from the batch's shared simulations, and whatever the
+// worksheet would have said about it caught as one line of text.
+#pragma once
+
+#include "Research/BaseRateCache.h"
+#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/WorksheetCaptions.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace kelvane {
+
+// False, after the fields' length message, when a score text is longer than
+// the worksheet's fields take: the worksheet would never have held it.
+bool ScoresFitTheFields(const std::array<std::string, N>& scores);
+
+struct CaseOutcome {
+    // A completed run's record, or nullptr with the refusal or the error.
+    std::shared_ptr<const AnalysisRun> run;
+    std::string refusal; // the worksheet's message(s), one line
+    std::string error; // an error raised while computing, as the program shows it
+};
+
+CaseOutcome ComputeCase(
+    const std::array<std::string, N>& scores, const ReportOptions& options, BaseRateCache& baseRates);
+
+} // namespace kelvane

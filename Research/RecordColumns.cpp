@@ -1,0 +1,109 @@
+#include "Research/RecordColumns.h"
+
+#include <unordered_map>
+
+namespace kelvane {
+namespace {
+
+std::string CellText(const Json& value)
+{
+    if (value.is_null())
+        return "";
+    if (value.is_string())
+        return value.get<std::string>();
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// Calls leaf(path, value) for every value that is neither an object nor an
+// array; an array's items are named by their positions from 0.
+template <typename Leaf> void VisitLeaves(const Json& value, const std::string& path, Leaf&& leaf)
+{
+    const auto child = [&](const std::string& key) { return path.empty() ? key : path + "." + key; };
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items())
+            VisitLeaves(item, child(key), leaf);
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            VisitLeaves(value[i], child(std::to_string(i)), leaf);
+    } else {
+        leaf(path, value);
+    }
+}
+
+std::string Quoted(const std::string& cell)
+{
+    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+        return cell;
+    std::string quoted = "\"";
+    for (char c : cell) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// A record of a run with every Index, for the names of every figure.
+Json FullRecord(const ReportOptions& options)
+{
+    AnalysisRun run;
+    for (int i = 1; i <= N; ++i)
+        run.required[i] = true;
+    return RunRecordJson(run, options, kUniformStartState);
+}
+
+} // namespace
+
+std::vector<std::string> RecordColumns(bool batch)
+{
+    ReportOptions withDeviations;
+    withDeviations.Bonferroni = 1;
+    withDeviations.Pairs_vs_Deviations = 1;
+    ReportOptions withPairs = withDeviations;
+    withPairs.Pairs_vs_Deviations = 0;
+    const Json pairs = FullRecord(withPairs);
+
+    const Json deviations = FullRecord(withDeviations);
+    Json full;
+    for (const auto& [key, value] : deviations.items()) {
+        full[key] = value;
+        if (key == "schema" && batch) {
+            full["id"] = "";
+            full["line"] = 0;
+            full["error"] = "";
+        }
+        if (key == "deviations")
+            full["pairs"] = pairs["pairs"];
+    }
+    std::vector<std::string> columns;
+    VisitLeaves(full, "", [&](const std::string& path, const Json&) { columns.push_back(path); });
+    return columns;
+}
+
+CsvRecordWriter::CsvRecordWriter(std::ostream& out, std::vector<std::string> columns)
+    : m_out(out)
+    , m_columns(std::move(columns))
+{
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        m_out << (c == 0 ? "" : ",") << Quoted(m_columns[c]);
+    m_out << '\n';
+}
+
+void CsvRecordWriter::Write(const Json& record)
+{
+    std::unordered_map<std::string, std::string> cells;
+    VisitLeaves(
+        record, "", [&](const std::string& path, const Json& value) { cells[path] = CellText(value); });
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const auto cell = cells.find(m_columns[c]);
+        m_out << (c == 0 ? "" : ",") << (cell == cells.end() ? "" : Quoted(cell->second));
+    }
+    m_out << '\n';
+}
+
+std::string JsonLine(const Json& record)
+{
+    return record.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace kelvane

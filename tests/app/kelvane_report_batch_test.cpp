@@ -1,0 +1,322 @@
+// kelvane-report --batch: each row's record is the single case's JSON, in
+// the file's order whatever that order is, and rows that cannot be computed
+// keep their place with an error.
+#include "Research/RecordColumns.h"
+#include "Research/RunRecordJson.h"
+#include "app/kelvane_report_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace kelvane {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunTool(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunKelvaneReport(arguments, out, err);
+    return { status, out.str(), err.str() };
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// A file in the test's temporary folder holding `content`.
+std::string BatchFile(const std::string& name, const std::string& content)
+{
+    const std::string path = ::testing::TempDir() + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+// A row and the command line that asks for the same case on its own.
+struct Row {
+    std::string id;
+    std::string cells; // after the id: IM..TS, differences, bonferroni, criterion
+    std::vector<std::string> single;
+};
+
+// Rows chosen so that cases share given-Index patterns and criteria with
+// different counts, and cases with the same counts share everything: the
+// shared simulations must give each the figures of its own fresh start.
+const std::vector<Row> kRows = {
+    { "r1", "78,95,104,69,88,84,,,", { "--scores", "78,95,104,69,88,84" } },
+    { "r2", "55,60,100,100,100,,,,", { "--scores", "55,60,100,100,100," } },
+    { "r3", "40,136,40,154,40,40,,,", { "--scores", "40,136,40,154,40,40" } },
+    { "r4", "60,,,,90,75,pairwise,yes,6",
+        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "6" } },
+    { "r5", "70,,,,66,,pairwise,no,1%",
+        { "--scores", "70,,,,66,", "--differences", "pairwise", "--criterion", "6" } },
+    { "r6", "85,100,92,104,96,94,PAIRWISE,,15.87%",
+        { "--scores", "85,100,92,104,96,94", "--differences", "pairwise", "--criterion", "1" } },
+    { "r7", "55,50,100,100,100,,pairwise,,",
+        { "--scores", "55,50,100,100,100,", "--differences", "pairwise" } },
+};
+
+const char* const kHeader = "ID,im,VC,La,At,DM,TS,differences,bonferroni,criterion\n";
+
+std::string BatchOf(const std::vector<Row>& rows)
+{
+    std::string text = kHeader;
+    for (const Row& row : rows)
+        text += row.id + "," + row.cells + "\n";
+    return text;
+}
+
+// The record without the batch's own fields.
+Json Figures(Json record)
+{
+    record.erase("id");
+    record.erase("line");
+    return record;
+}
+
+TEST(KelvaneReportBatch, RowsEqualTheSingleCaseJsonInAnyOrder)
+{
+    std::vector<Json> singles;
+    for (const Row& row : kRows) {
+        std::vector<std::string> arguments = row.single;
+        arguments.insert(arguments.end(), { "--format", "json" });
+        const Outcome single = RunTool(arguments);
+        ASSERT_EQ(single.status, 0) << single.err;
+        singles.push_back(Json::parse(single.out));
+    }
+
+    std::vector<Row> shuffled = kRows;
+    std::rotate(shuffled.begin(), shuffled.begin() + 3, shuffled.end());
+    std::swap(shuffled[1], shuffled[5]);
+    for (const std::vector<Row>* rows :
+        std::initializer_list<const std::vector<Row>*> { &kRows, &shuffled }) {
+        const std::string path = BatchFile("rows.csv", BatchOf(*rows));
+        const Outcome batch = RunTool({ "--batch", path, "--format", "json", "--quiet" });
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        const std::vector<std::string> records = Lines(batch.out);
+        ASSERT_EQ(records.size(), rows->size());
+        for (std::size_t r = 0; r < rows->size(); ++r) {
+            const Json record = Json::parse(records[r]);
+            const std::string& id = (*rows)[r].id;
+            EXPECT_EQ(record["id"], id);
+            EXPECT_EQ(record["line"], r + 2);
+            const std::size_t single = static_cast<std::size_t>(id[1] - '1');
+            EXPECT_EQ(Figures(record), singles[single]) << id;
+            // Byte for byte, not only as equal numbers.
+            EXPECT_EQ(JsonLine(Figures(record)), JsonLine(singles[single])) << id;
+        }
+    }
+}
+
+TEST(KelvaneReportBatch, StartStateMovesEveryRowsStreamAsItMovesTheSingleCase)
+{
+    const Outcome single
+        = RunTool({ "--scores", "55,60,100,100,100,", "--format", "json", "--start-state", "1,2" });
+    ASSERT_EQ(single.status, 0) << single.err;
+    const Outcome batch = RunTool({ "--batch", BatchFile("start.csv", "IM,VC,La,At,DM\n55,60,100,100,100\n"),
+        "--format", "json", "--start-state", "1,2" });
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(Figures(Json::parse(batch.out)), Json::parse(single.out));
+    EXPECT_EQ(Json::parse(single.out)["monte_carlo"]["start_state"], Json::array({ 1, 2 }));
+}
+
+// The CSV cells are the JSON's leaves under their dotted paths, as JSON
+// writes them.
+TEST(KelvaneReportBatch, CsvHoldsTheJsonFiguresUnderTheirPaths)
+{
+    const std::string path = BatchFile("csv.csv", BatchOf({ kRows[3], kRows[1] }));
+    const Outcome json = RunTool({ "--batch", path, "--format", "json" });
+    const Outcome csv = RunTool({ "--batch", path });
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> records = Lines(json.out);
+    const std::vector<std::string> rows = Lines(csv.out);
+    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<std::string> columns = RecordColumns(true);
+    std::string header;
+    for (const std::string& column : columns)
+        header += (header.empty() ? "" : ",") + column;
+    EXPECT_EQ(rows[0], header);
+    for (std::size_t r = 0; r < 2; ++r) {
+        const Json record = Json::parse(records[r]);
+        std::string expected;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            std::string pointer = "/" + columns[c];
+            std::replace(pointer.begin(), pointer.end(), '.', '/');
+            const Json::json_pointer at(pointer);
+            std::string cell;
+            if (record.contains(at) && !record[at].is_null())
+                cell = record[at].is_string() ? record[at].get<std::string>() : record[at].dump();
+            expected += (c == 0 ? "" : ",") + cell;
+        }
+        EXPECT_EQ(rows[r + 1], expected);
+    }
+    EXPECT_NE(rows[1].find(",pairwise,true,1.0,60.0,"), std::string::npos);
+}
+
+// Every refused or unreadable row keeps its place with the worksheet's
+// message or what is wrong, and the rows after it are computed.
+TEST(KelvaneReportBatch, BadRowsKeepTheirPlaceWithAnError)
+{
+    const std::string content = "\xEF\xBB\xBF"
+                                "id;IM;VC;La;At;DM;TS;criterion\r\n"
+                                "text;85;9-5;;;;;\r\n"
+                                "range;39.99;100;;;;;\r\n"
+                                "few;;;92;;;94;\r\n"
+                                "long;100.255;100;;;;;\r\n"
+                                "ragged;85;100\r\n"
+                                "option;85;100;;;;;7\r\n"
+                                ";;;;;;;\r\n"
+                                "\"quoted;id\";85;\"100\";;;;;\r\n"
+                                "\"open;85;100;;;;;\r\n"
+                                "last;85;100;;;;;5%\r\n";
+    const Outcome batch = RunTool({ "--batch", BatchFile("bad.csv", content), "--format", "json" });
+    EXPECT_EQ(batch.status, 3);
+    EXPECT_EQ(batch.err, "");
+    const std::vector<std::string> records = Lines(batch.out);
+    struct Expected {
+        Json id;
+        int line;
+        std::string error; // empty: figures
+    };
+    const Expected expected[] = {
+        { "text", 2,
+            "line 2: INPUT ERROR (  Visuospatial/Constructional Index score:  9-5  ) Enter numeric data "
+            "only." },
+        { "range", 3,
+            "line 3: INPUT ERROR (  Immediate Memory Index score:  39.990  ) The valid range for RBANS "
+            "Immediate "
+            "Memory Index scores is 40 to 152" },
+        { "few", 4,
+            "line 4: Analysis cannot proceed as scores must be available for at least two Indexes (excluding "
+            "the "
+            "Total Scale Index)" },
+        { "long", 5, "line 5: Maximum length of input is 6 characters." },
+        { "ragged", 6, "line 6: 3 cells where the header has 8" },
+        { "option", 7,
+            "line 7: the criterion cell holds \"7\"; it takes a criterion row 0 to 6 or one of 25%, 15.87%, "
+            "15%, 10%, "
+            "5%, 2%, 1%" },
+        { "quoted;id", 9, "" },
+        { nullptr, 10, "line 10: a quoted cell opened on line 10 is never closed" },
+        { "last", 11, "" },
+    };
+    ASSERT_EQ(records.size(), std::size(expected));
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        SCOPED_TRACE(r);
+        const Json record = Json::parse(records[r]);
+        EXPECT_EQ(record["id"], expected[r].id);
+        EXPECT_EQ(record["line"], expected[r].line);
+        if (expected[r].error.empty()) {
+            EXPECT_FALSE(record.contains("error"));
+            EXPECT_TRUE(record.contains("mahalanobis"));
+        } else {
+            EXPECT_EQ(record["error"], expected[r].error);
+            EXPECT_EQ(record.size(), 4u); // schema, id, line, error: no figures
+        }
+    }
+    EXPECT_EQ(Json::parse(records.back())["options"]["criterion_percent"], 5.0);
+}
+
+TEST(KelvaneReportBatch, HeaderProblemsAreUsageErrorsBeforeAnyOutput)
+{
+    struct Case {
+        std::string content;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "id,IM,Verbal,VC,x\n85,100\n",
+            "unknown columns \"Verbal\", \"x\"; the columns are id, IM, VC, La, At, DM, TS, differences, "
+            "bonferroni "
+            "and criterion" },
+        { "IM,vc,VC\n", "more than one column named \"VC\"" },
+        { "id,criterion\n", "no Index column: the header names none of IM, VC, La, At, DM, TS" },
+        { "", "the batch holds no header line" },
+        { "IM,\"VC\n", "the header line cannot be read: a quoted cell opened on line 1 is never closed" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string path = BatchFile("header.csv", c.content);
+        const Outcome batch = RunTool({ "--batch", path });
+        EXPECT_EQ(batch.status, 2);
+        EXPECT_EQ(batch.out, "");
+        EXPECT_EQ(batch.err, "kelvane-report: " + path + ": " + c.message + "\n");
+    }
+    const Outcome missing = RunTool({ "--batch", "/nonexistent/sample.csv" });
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "Cannot read the batch file /nonexistent/sample.csv\n");
+}
+
+// --output: the file appears complete or not at all.
+TEST(KelvaneReportBatch, OutputFileAppearsOnlyWhenComplete)
+{
+    const std::string output = ::testing::TempDir() + "/records.jsonl";
+    std::filesystem::remove(output);
+    const Outcome bad = RunTool({ "--batch", BatchFile("unknown.csv", "IM,Q\n"), "--output", output });
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+
+    const Outcome good = RunTool(
+        { "--batch", BatchFile("few.csv", "IM,VC\n85,\n"), "--format", "json", "--output", output });
+    EXPECT_EQ(good.status, 3);
+    EXPECT_EQ(good.out, "");
+    std::ifstream file(output);
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(Json::parse(line)["line"], 2);
+    EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
+}
+
+// A pipe or a device named by --output is written to, never replaced by a
+// renamed file; a symbolic link stays a link to the file written.
+TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
+{
+    const std::string batch = BatchFile("pipe.csv", "IM,VC\n85,\n");
+    const std::filesystem::path pipe = ::testing::TempDir() + "/records.pipe";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(pipe);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const Outcome piped = RunTool({ "--batch", batch, "--format", "json", "--output", pipe.string() });
+    reader.join();
+    EXPECT_EQ(piped.status, 3);
+    EXPECT_EQ(Json::parse(received)["line"], 2);
+    EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
+    std::filesystem::remove(pipe);
+
+    const std::filesystem::path target = ::testing::TempDir() + "/linked.jsonl";
+    const std::filesystem::path link = ::testing::TempDir() + "/link.jsonl";
+    std::filesystem::remove(target);
+    std::filesystem::remove(link);
+    std::ofstream(target) << "old\n";
+    std::filesystem::create_symlink(target, link);
+    const Outcome linked = RunTool({ "--batch", batch, "--format", "json", "--output", link.string() });
+    EXPECT_EQ(linked.status, 3);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream written(target);
+    std::string line;
+    ASSERT_TRUE(std::getline(written, line));
+    EXPECT_EQ(Json::parse(line)["line"], 2);
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,56 @@
+// The batch's shared base rates against the simulation a freshly started
+// program runs for each case: equal to the last bit for every count, with
+// fewer simulations than cases.
+#include "Research/BaseRateCache.h"
+#include "TemplateForm/core/ComputationStage.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+// IM and DM given: counts of abnormally low scores and deviations 0..2,
+// of pairwise differences 0..1.
+AnalysisRun CaseWithCounts(int kLow, int kDev, int kPair, int criterion)
+{
+    AnalysisRun run;
+    run.required[1] = run.required[5] = true;
+    run.Scores_vec[1] = 80;
+    run.Scores_vec[5] = 95;
+    ComputeCaseStatistics(run, criterion);
+    run.kLow = kLow;
+    run.kDev = kDev;
+    run.kPair = kPair;
+    return run;
+}
+
+TEST(BaseRateCache, GivesEachCaseTheFiguresOfItsOwnFreshStart)
+{
+    const UniformState start { 4242, 777 };
+    BaseRateCache cache(start);
+    struct Counts {
+        int kLow, kDev, kPair, criterion;
+    };
+    const Counts cases[] = { { 1, 2, 1, 4 }, { 2, 1, 0, 4 }, { 1, 2, 1, 4 }, { 0, 0, 1, 4 }, { 2, 2, 1, 4 },
+        { 1, 1, 1, 0 }, { 1, 2, 1, 4 } };
+    for (const Counts& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kLow << c.kDev << c.kPair << " criterion " << c.criterion);
+        AnalysisRun shared = CaseWithCounts(c.kLow, c.kDev, c.kPair, c.criterion);
+        SetUniformState({ 1, 1 }); // wherever the stream stands, the cache starts from its own state
+        cache.FillBaseRates(shared, c.criterion);
+
+        AnalysisRun fresh = CaseWithCounts(c.kLow, c.kDev, c.kPair, c.criterion);
+        SetUniformState(start);
+        EstimateBaseRates(fresh);
+        EXPECT_EQ(shared.pctLow, fresh.pctLow);
+        EXPECT_EQ(shared.pctDev, fresh.pctDev);
+        EXPECT_EQ(shared.pctPair, fresh.pctPair);
+    }
+    // The first simulation also gives kLow 0; the second kLow 2, kDev 1,
+    // kPair 0; the fourth (0, 0, 1) then needs kDev 0 only; (2, 2, 1) is known;
+    // the 1% criterion is its own simulation.
+    EXPECT_EQ(cache.simulations(), 4);
+}
+
+} // namespace
+} // namespace kelvane
