@@ -185,6 +185,8 @@ ChosenImageFile chooseImageFileWithDialog(QWidget* parent, const QString& propos
 
 void printProfileChart(QPrinter& printer, const ProfileChartModel& chart)
 {
+    // The name under which the job waits in the printer's queue.
+    printer.setDocName(QStringLiteral("Kelvane profile chart"));
     printer.setPageOrientation(QPageLayout::Landscape);
     QPainter painter;
     if (!painter.begin(&printer))

@@ -291,6 +291,9 @@ private slots:
         QCOMPARE(pdfInfo(path("chart.pdf"), QStringLiteral("Pages")), QStringLiteral("1"));
         QCOMPARE(
             pdfInfo(path("chart.pdf"), QStringLiteral("Page size")), QStringLiteral("842 x 595 pts (A4)"));
+        // The PDF printer writes the job's name as the document's title.
+        QCOMPARE(
+            pdfInfo(path("chart.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane profile chart"));
         const QString text = pdfPages(path("chart.pdf"))[0].join(QLatin1Char('\n'));
         for (const QString& label : kChartLabels)
             QVERIFY2(text.contains(label), qPrintable(label));
