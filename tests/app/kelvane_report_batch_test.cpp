@@ -4,6 +4,7 @@
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
 #include "app/kelvane_report_cli.h"
+#include "tests/app/ReportToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -16,19 +17,8 @@
 namespace kelvane {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunKelvaneReport(arguments, out, err);
-    return { status, out.str(), err.str() };
-}
+using test_support::RunTool;
+using Outcome = test_support::ToolOutcome;
 
 std::vector<std::string> Lines(const std::string& text)
 {

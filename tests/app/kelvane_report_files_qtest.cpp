@@ -16,6 +16,7 @@
 
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
+using kelvane::test_support::simplifiedNonEmpty;
 
 namespace {
 
@@ -42,15 +43,6 @@ Run RunTool(const QStringList& arguments)
     if (!out.isEmpty() && out.back().isEmpty())
         out.removeLast();
     return { process.exitCode(), out, QString::fromUtf8(process.readAllStandardError()) };
-}
-
-QStringList simplifiedNonEmpty(const QStringList& lines)
-{
-    QStringList kept;
-    for (const QString& line : lines)
-        if (!line.trimmed().isEmpty())
-            kept << line.simplified();
-    return kept;
 }
 
 const QString kScores = QStringLiteral("74,,104,154,88,40");

@@ -8,6 +8,7 @@
 #include "TemplateForm/core/ReportScores.h"
 #include "app/kelvane_report_cli.h"
 #include "tests/analysis/report_golden.h"
+#include "tests/app/ReportToolRun.h"
 
 #include <sstream>
 
@@ -15,23 +16,14 @@ namespace kelvane {
 namespace {
 
 using test_support::SameLines;
+using test_support::SplitLines;
 
-std::string RunTool(const std::vector<std::string>& arguments)
+// What the tool writes for arguments it must accept.
+std::string OutputOf(const std::vector<std::string>& arguments)
 {
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(RunKelvaneReport(arguments, out, err), 0) << err.str();
-    return out.str();
-}
-
-ReportLines SplitLines(const std::string& text)
-{
-    ReportLines lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
+    const test_support::ToolOutcome outcome = test_support::RunTool(arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return outcome.out;
 }
 
 // The keys' Index numbers: "IM" 1 .. "TS" 6.
@@ -137,10 +129,10 @@ class KelvaneReportJson : public ::testing::TestWithParam<JsonCase> { };
 TEST_P(KelvaneReportJson, FiguresPrintedTheReportsWayGiveTheReport)
 {
     const JsonCase& c = GetParam();
-    const std::string report = RunTool(c.options);
+    const std::string report = OutputOf(c.options);
     std::vector<std::string> jsonArguments = c.options;
     jsonArguments.insert(jsonArguments.end(), { "--format", "json" });
-    const std::string line = RunTool(jsonArguments);
+    const std::string line = OutputOf(jsonArguments);
     ASSERT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
     const Json json = Json::parse(line);
 
@@ -170,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportJson, ::testing::ValuesIn(kJsonCase
 // --start-state moves the first.
 TEST(KelvaneReportJsonLines, RepeatWritesOneObjectPerComputeWithItsStartState)
 {
-    const std::string text = RunTool({ "--scores", "70,100,100,100,100,95", "--format", "json", "--repeat",
+    const std::string text = OutputOf({ "--scores", "70,100,100,100,100,95", "--format", "json", "--repeat",
         "2", "--start-state", "12345,678" });
     const ReportLines lines = SplitLines(text);
     ASSERT_EQ(lines.size(), 2u);

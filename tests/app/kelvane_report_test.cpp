@@ -7,6 +7,7 @@
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "distrib/distrib.h"
 #include "tests/analysis/report_golden.h"
+#include "tests/app/ReportToolRun.h"
 
 #include <sstream>
 
@@ -14,31 +15,10 @@ namespace kelvane {
 namespace {
 
 using test_support::ReadExpectedLines;
+using test_support::RunTool;
 using test_support::SameLines;
-
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& arguments)
-{
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunKelvaneReport(arguments, out, err);
-    return { status, out.str(), err.str() };
-}
-
-ReportLines SplitLines(const std::string& text)
-{
-    ReportLines lines;
-    std::istringstream stream(text);
-    std::string line;
-    while (std::getline(stream, line))
-        lines.push_back(line);
-    return lines;
-}
+using test_support::SplitLines;
+using Outcome = test_support::ToolOutcome;
 
 std::string DataFile(const std::string& name)
 {

@@ -110,4 +110,15 @@ inline QString pdfInfo(const QString& path, const QString& field, int page = 0)
     return {};
 }
 
+// Lines with their blank runs made single and empty lines left out, for
+// comparing a report's lines with pdftotext's reading of them.
+inline QStringList simplifiedNonEmpty(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines)
+        if (!line.trimmed().isEmpty())
+            kept << line.simplified();
+    return kept;
+}
+
 } // namespace kelvane::test_support

@@ -33,6 +33,7 @@ using kelvane::test_support::pdfPages;
 using kelvane::test_support::pdfPrinter;
 using kelvane::test_support::RecordedMessage;
 using kelvane::test_support::RecordingPlatform;
+using kelvane::test_support::simplifiedNonEmpty;
 using kelvane::test_support::TwoWindows;
 
 namespace {
@@ -62,17 +63,6 @@ QByteArray fileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
-}
-
-// Lines with their blank runs made single, for comparing a report's lines
-// with pdftotext's reading of them.
-QStringList simplifiedNonEmpty(const QStringList& lines)
-{
-    QStringList kept;
-    for (const QString& line : lines)
-        if (!line.trimmed().isEmpty())
-            kept << line.simplified();
-    return kept;
 }
 
 } // namespace
