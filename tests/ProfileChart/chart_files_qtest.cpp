@@ -5,6 +5,7 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
 #include "ProfileChart/qt/ProfileChartPainter.h"
+#include "tests/ProfileChart/HandFilledRun.h"
 #include "tests/ProfileChart/SvgBars.h"
 
 #include <QDir>
@@ -24,24 +25,8 @@ namespace {
 // axis and the Total Scale's past the bottom.
 AnalysisRun SampleRun()
 {
-    AnalysisRun run;
-    const struct {
-        int index;
-        long double score, lower, upper;
-    } given[]
-        = { { 1, 74, 63.8, 84.2 }, { 3, 104, 92.6, 115.4 }, { 4, 154, 140.7, 167.3 }, { 6, 40, 32.8, 47.2 } };
-    for (int i = 1; i <= kelvane::N; ++i)
-        run.Scores_vec[i] = 100;
-    for (const auto& g : given) {
-        run.required[g.index] = true;
-        run.Scores_vec[g.index] = g.score;
-        run.z_vec[g.index] = (g.score - 100) / 15;
-        run.Lower_vec[g.index] = g.lower;
-        run.Upper_vec[g.index] = g.upper;
-        run.PR_vec[g.index] = 50;
-    }
-    run.low_cutoff = -1.644854L;
-    return run;
+    return kelvane::test_support::RunWithIndexes({ { 1, 74, 63.8, 84.2, 50 }, { 3, 104, 92.6, 115.4, 50 },
+        { 4, 154, 140.7, 167.3, 50 }, { 6, 40, 32.8, 47.2, 50 } });
 }
 
 } // namespace

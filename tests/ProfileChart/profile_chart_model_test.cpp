@@ -3,6 +3,7 @@
 // nothing leaves the plot at the ends of the score ranges.
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "numfmt/NumberFormat.h"
+#include "tests/ProfileChart/HandFilledRun.h"
 
 #include <gtest/gtest.h>
 
@@ -12,34 +13,7 @@
 namespace kelvane {
 namespace {
 
-struct Given {
-    int index;
-    extended score, lower, upper, pr;
-};
-
-// Every Index missing but the rows given; z from the Index metric (mean
-// 100, SD 15) as the computation stage writes it; the cut-off of a
-// criterion row of the normative table.
-AnalysisRun MakeRun(std::initializer_list<Given> rows, int criterion = 4)
-{
-    NormativeModel norms;
-    BuildNormativeModel(norms);
-    AnalysisRun run;
-    for (int i = 1; i <= N; ++i) {
-        run.required[i] = false;
-        run.Scores_vec[i] = 100;
-    }
-    for (const Given& g : rows) {
-        run.required[g.index] = true;
-        run.Scores_vec[g.index] = g.score;
-        run.z_vec[g.index] = (g.score - 100) / 15;
-        run.Lower_vec[g.index] = g.lower;
-        run.Upper_vec[g.index] = g.upper;
-        run.PR_vec[g.index] = g.pr;
-    }
-    run.low_cutoff = norms.CriterionTable[static_cast<std::size_t>(criterion)].low_cutoff;
-    return run;
-}
+using test_support::RunWithIndexes;
 
 // The y of a score on an axis running up the plot from 34 at its bottom
 // edge to 166 at its top: 6 points of room past the end ticks, 40 and 160.
@@ -102,8 +76,8 @@ TEST_P(CutoffAtEachCriterion, StandsAtTheCriterionsScoreWithItsLabel)
     // An Index just below and one just above the line: only the first is
     // abnormally low, as the report counts them.
     const ProfileChartModel chart
-        = BuildProfileChart(MakeRun({ { 1, c.score - 0.01, c.score - 10, c.score + 10, 1 },
-                                        { 2, c.score + 0.01, c.score - 10, c.score + 10, 2 } },
+        = BuildProfileChart(RunWithIndexes({ { 1, c.score - 0.01, c.score - 10, c.score + 10, 1 },
+                                               { 2, c.score + 0.01, c.score - 10, c.score + 10, 2 } },
             c.criterion));
 
     EXPECT_NEAR(static_cast<double>(chart.cutoff.score), c.score, 1e-5);
@@ -125,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Criteria, CutoffAtEachCriterion, ::testing::ValuesIn(kC
 
 TEST(ProfileChartModel, AxisMeanAndAverageBand)
 {
-    const ProfileChartModel chart = BuildProfileChart(MakeRun({ { 1, 100, 90, 110, 50 } }));
+    const ProfileChartModel chart = BuildProfileChart(RunWithIndexes({ { 1, 100, 90, 110, 50 } }));
     EXPECT_EQ(chart.title.text, "Index score profile");
     ASSERT_EQ(chart.ticks.size(), 13u);
     for (std::size_t t = 0; t < chart.ticks.size(); ++t) {
@@ -149,7 +123,7 @@ TEST(ProfileChartModel, AxisMeanAndAverageBand)
 
 TEST(ProfileChartModel, PointsAndBarsStandAtTheComputesFigures)
 {
-    const ProfileChartModel chart = BuildProfileChart(MakeRun(
+    const ProfileChartModel chart = BuildProfileChart(RunWithIndexes(
         { { 1, 74, 63.8, 84.2, 4.18 }, { 2, 94.5, 81.35, 107.65, 35.86 }, { 3, 104, 92.6, 115.4, 60.51 },
             { 4, 59, 45.7, 72.3, 0.31 }, { 5, 112, 99.9, 124.1, 78.81 }, { 6, 70, 62.8, 77.2, 2.28 } }));
 
@@ -201,7 +175,7 @@ TEST(ProfileChartModel, PointsAndBarsStandAtTheComputesFigures)
 TEST(ProfileChartModel, MissingIndexesSayNotGivenAndShowNoPoint)
 {
     const ProfileChartModel chart
-        = BuildProfileChart(MakeRun({ { 1, 85, 75, 95, 15.87 }, { 4, 96, 84, 108, 39.5 } }));
+        = BuildProfileChart(RunWithIndexes({ { 1, 85, 75, 95, 15.87 }, { 4, 96, 84, 108, 39.5 } }));
     for (int i : { 2, 3, 5, 6 }) {
         SCOPED_TRACE(i);
         const ChartIndex& column = Column(chart, i);
@@ -246,7 +220,7 @@ TEST_P(ScoresAtTheEnds, StayInsideThePlotAndMarkTheClippedEnd)
 {
     const EndCase& c = GetParam();
     const ProfileChartModel chart
-        = BuildProfileChart(MakeRun({ { c.index, c.score, c.lower, c.upper, 50 } }));
+        = BuildProfileChart(RunWithIndexes({ { c.index, c.score, c.lower, c.upper, 50 } }));
     const ChartIndex& column = Column(chart, c.index);
     for (double y : { column.y, column.lowerY, column.upperY }) {
         EXPECT_GE(y, chart.plot.top);
@@ -272,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, ScoresAtTheEnds, ::testing::ValuesIn(kEndCases),
 
 TEST(ProfileChartModel, DescriptionNamesEveryScoreAndInterval)
 {
-    const ProfileChartModel chart = BuildProfileChart(MakeRun(
+    const ProfileChartModel chart = BuildProfileChart(RunWithIndexes(
         { { 1, 76, 65.8, 86.2, 5.48 }, { 3, 104, 92.6, 115.4, 60.51 }, { 6, 70, 62.8, 77.2, 2.28 } }, 3));
     EXPECT_EQ(ProfileChartDescription(chart),
         "Index score profile.\n"
@@ -288,7 +262,7 @@ TEST(ProfileChartModel, DescriptionNamesEveryScoreAndInterval)
 TEST(ProfileChartModel, NumbersTakeTheUsersDecimalSeparator)
 {
     const DecimalSeparatorScope comma(',');
-    const ProfileChartModel chart = BuildProfileChart(MakeRun({ { 1, 76, 65.8, 86.2, 5.48 } }, 1));
+    const ProfileChartModel chart = BuildProfileChart(RunWithIndexes({ { 1, 76, 65.8, 86.2, 5.48 } }, 1));
     EXPECT_EQ(Column(chart, 1).underHeading.text, "PR 5,5");
     EXPECT_EQ(chart.cutoff.label.text, "15,87% cut-off");
 }

@@ -5,10 +5,10 @@
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
 #include "TemplateResults/TfrmTemplateResults.h"
+#include "tests/gui/AccessibleNames.h"
 #include "tests/gui/PdfText.h"
 #include "tests/support/RecordingPlatform.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +31,7 @@
 
 using kelvane::MessageKind;
 using kelvane::TfrmTemplateResults;
+using kelvane::test_support::accessibleName;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::pdfPrinter;
@@ -38,6 +39,7 @@ using kelvane::test_support::PdfWord;
 using kelvane::test_support::pdfWords;
 using kelvane::test_support::RecordedMessage;
 using kelvane::test_support::RecordingPlatform;
+using kelvane::test_support::unnamedFocusableControls;
 
 namespace {
 
@@ -66,12 +68,6 @@ std::vector<std::string> reportLines(const QString& name)
 int topBlock(const QPlainTextEdit* view)
 {
     return view->cursorForPosition(QPoint(0, 2)).blockNumber();
-}
-
-QString accessibleName(QObject* control)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-    return face ? face->text(QAccessible::Name) : QStringLiteral("(no accessible interface)");
 }
 
 } // namespace
@@ -577,10 +573,8 @@ private slots:
         QFETCH(QString, name);
         QCOMPARE(accessibleName(m_results->findChild<QWidget*>(control)), name);
         // Every control that takes the focus has a name.
-        for (QWidget* widget : m_results->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(m_results.get()))
-                QVERIFY2(!accessibleName(widget).isEmpty(), widget->metaObject()->className());
-        }
+        for (QWidget* widget : unnamedFocusableControls(m_results.get()))
+            QFAIL(widget->metaObject()->className());
     }
 
     void printingWithoutADefaultPrinterIsReported()

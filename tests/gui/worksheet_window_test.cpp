@@ -8,9 +8,9 @@
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
+#include "tests/gui/AccessibleNames.h"
 #include "tests/support/RecordingPlatform.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -32,7 +32,9 @@ using kelvane::LimitedMemo;
 using kelvane::RadioGroup;
 using kelvane::TfrmTemplate;
 using kelvane::TfrmTemplateResults;
+using kelvane::test_support::accessibleName;
 using kelvane::test_support::RecordingPlatform;
+using kelvane::test_support::unnamedFocusableControls;
 
 namespace {
 
@@ -79,12 +81,6 @@ bool windowManagerClose(QWidget* window)
     QSpontaneKeyEvent::setSpontaneous(&request);
     QApplication::instance()->notify(window, &request);
     return request.isAccepted();
-}
-
-QString accessibleName(QObject* control)
-{
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-    return face ? face->text(QAccessible::Name) : QStringLiteral("(no accessible interface)");
 }
 
 QString describe(const QWidget* widget)
@@ -729,10 +725,8 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, name);
         QCOMPARE(accessibleName(m_worksheet->findChild<QWidget*>(control)), name);
-        for (QWidget* widget : m_worksheet->findChildren<QWidget*>()) {
-            if (widget->focusPolicy() & Qt::TabFocus && widget->isVisibleTo(m_worksheet.get()))
-                QVERIFY2(!accessibleName(widget).trimmed().isEmpty(), qPrintable(describe(widget)));
-        }
+        for (QWidget* widget : unnamedFocusableControls(m_worksheet.get()))
+            QFAIL(qPrintable(describe(widget)));
     }
 };
 
