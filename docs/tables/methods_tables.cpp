@@ -25,7 +25,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -144,17 +143,21 @@ std::string ValidRange(int index)
     CollectingPlatform platform;
     const PlatformScope scope(platform);
     CheckIndexRange(index, "", -1e9);
-    static const std::regex kRange("is ([0-9]+) to ([0-9]+)");
-    std::smatch match;
-    if (platform.messages.size() != 1 || !std::regex_search(platform.messages[0], match, kRange))
+    // The warning's last line: "The valid range for RBANS ... scores is LOW to HIGH ".
+    const std::string message = platform.messages.size() == 1 ? platform.messages[0] : "";
+    const std::size_t is = message.rfind(" is ");
+    const std::size_t to = message.rfind(" to ");
+    if (is == std::string::npos || to == std::string::npos || to < is)
         throw std::runtime_error("no range stated for Index " + std::to_string(index));
-    const double lowest = std::stod(match[1]);
-    const double highest = std::stod(match[2]);
+    const std::string low = message.substr(is + 4, to - is - 4);
+    const std::string high = message.substr(to + 4, message.find_last_not_of(' ') - to - 3);
+    const double lowest = std::stod(low);
+    const double highest = std::stod(high);
     if (!CheckIndexRange(index, "", lowest) || !CheckIndexRange(index, "", highest)
         || CheckIndexRange(index, "", lowest - 0.001) || CheckIndexRange(index, "", highest + 0.001))
         throw std::runtime_error(
             "the stated range of Index " + std::to_string(index) + " is not the checked one");
-    return std::string(match[1]) + " to " + std::string(match[2]);
+    return low + " to " + high;
 }
 
 void PrintCitation()
@@ -396,7 +399,8 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
         "Abnormal at " + criterion } };
     for (int j = 1; j <= K; ++j) {
         for (int i = j + 1; i <= K; ++i) {
-            const std::string pair = std::string(kShortNames[j]) + " − " + kShortNames[i];
+            // No-break spaces keep a pair's name on one line of a table.
+            const std::string pair = std::string(kShortNames[j]) + "\u00a0−\u00a0" + kShortNames[i];
             const extended p1 = run.PairRel_mat(j, i);
             rows.push_back({ pair, Exact(run.PairRel_mat(i, j)), Fixed(sePair(j, i), 4),
                 Limits(run.PairLimits_mat(i, j), run.PairLimits_mat(j, i), 3), Probability(p1),
