@@ -12,13 +12,12 @@
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
 #include "Research/CaseOptions.h"
-#include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "TemplateForm/core/NormativeModel.h"
 #include "app/settings/Settings.h"
 #include "distrib/Distributions.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/UniformStep.h"
+#include "kelvane/Analysis.h"
 #include "matrix_handling/matrix_handling.h"
 #include "platform/Platform.h"
 
@@ -257,23 +256,17 @@ struct ExampleCompute {
     UniformState end;
 };
 
-ExampleCompute ComputeExample(bool pairwise)
+// One Compute of the example case from a stream state, as every front end
+// runs it.
+ExampleCompute ComputeExample(UniformState start)
 {
-    ReportOptions options;
-    options.Pairs_vs_Deviations = pairwise ? 0 : 1;
-    TextWorksheet worksheet(kExampleScores, options);
-    LineListResults results;
-    CollectingPlatform platform;
-    const PlatformScope scope(platform);
-    ExampleCompute example;
-    example.start = GetUniformState();
-    const RunResult result = RunAnalysis(worksheet, results);
-    example.end = GetUniformState();
-    if (result.outcome != RunOutcome::Completed || !platform.messages.empty())
+    ComputeRequest request;
+    request.scores = kExampleScores;
+    request.start = start;
+    const ComputeResult result = Compute(request);
+    if (result.outcome != RunOutcome::Completed || !result.messages.empty())
         throw std::runtime_error("the example case did not compute");
-    example.run = result.run;
-    example.lines = results.lines;
-    return example;
+    return { result.run, result.lines, start, result.end };
 }
 
 std::string CodeBlock(const ReportLines& lines)
@@ -473,9 +466,8 @@ void PrintAll()
     PrintFirstUniforms();
     // The first Compute of a process starts at the generator's start state;
     // the second continues the stream where the first left it.
-    SetUniformState(kUniformStartState);
-    const ExampleCompute first = ComputeExample(false);
-    const ExampleCompute second = ComputeExample(false);
+    const ExampleCompute first = ComputeExample(kUniformStartState);
+    const ExampleCompute second = ComputeExample(first.end);
     PrintExample(model, first, second);
 }
 
