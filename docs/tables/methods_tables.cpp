@@ -284,7 +284,7 @@ std::string Flag(bool flagged)
 
 std::string Limits(extended lower, extended upper, int decimals)
 {
-    return Fixed(lower, decimals) + " to " + Fixed(upper, decimals);
+    return Fixed(lower, decimals) + "\u00a0to\u00a0" + Fixed(upper, decimals);
 }
 
 std::string State(UniformState state)
