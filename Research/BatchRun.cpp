@@ -4,7 +4,12 @@
 #include "Research/CaseCompute.h"
 #include "Research/RecordColumns.h"
 
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace kelvane {
 namespace {
@@ -24,6 +29,69 @@ Json BatchRecord(const BatchCase& row, const std::optional<Json>& figures, const
     return record;
 }
 
+// Rows read, computed side by side and written in input order at a time:
+// enough to share out among the cores, few enough to keep memory small.
+constexpr std::size_t kRowsPerChunk = 256;
+
+struct PendingRow {
+    BatchCase row;
+    std::uint64_t bytesRead = 0; // the input read up to the end of the row
+    std::optional<Json> output;
+    bool failed = false;
+    bool refused = false;
+    bool waits = false; // its simulation had not run: computed again once it has
+};
+
+void ComputeRow(PendingRow& pending, const BatchSettings& settings, BaseRateCache& baseRates)
+{
+    const BatchCase& row = pending.row;
+    std::optional<Json> figures;
+    std::string error = row.problem;
+    pending.failed = false;
+    pending.waits = false;
+    if (error.empty()) {
+        const CaseOutcome outcome = ComputeCase(row.scores, row.options, [&](AnalysisRun& run, int criterion) {
+            if (!baseRates.FillKnownBaseRates(run, criterion))
+                pending.waits = true;
+        });
+        if (pending.waits)
+            return;
+        const std::string line = "line " + std::to_string(row.line) + ": ";
+        if (outcome.run) {
+            figures = RunRecordJson(*outcome.run, row.options, settings.start);
+        } else if (!outcome.error.empty()) {
+            pending.failed = true;
+            error = line + "error while computing: " + outcome.error;
+        } else {
+            error = line + outcome.refusal;
+        }
+    }
+    pending.refused = !pending.failed && !figures;
+    pending.output = BatchRecord(row, figures, error);
+}
+
+// Computes the rows on every core; a row whose simulation has not run yet
+// is computed again after the simulations it and the others wanted, so each
+// row is computed as if its simulation had always been known.
+void ComputeRows(std::vector<PendingRow>& rows, const BatchSettings& settings, BaseRateCache& baseRates)
+{
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows.size(), 1),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                ComputeRow(rows[i], settings, baseRates);
+        });
+    baseRates.RunWantedSimulations();
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].waits)
+            waiting.push_back(i);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, waiting.size(), 1),
+        [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                ComputeRow(rows[waiting[i]], settings, baseRates);
+        });
+}
+
 } // namespace
 
 BatchSummary RunBatch(
@@ -40,37 +108,31 @@ BatchSummary RunBatch(
         csv.emplace(out, RecordColumns(true));
     BaseRateCache baseRates(settings.start);
     BatchSummary summary;
-    while (reader.Next(record)) {
-        if (IsBlankRecord(record))
-            continue;
-        const BatchCase row = ReadBatchCase(record, columns, settings.defaults);
-        std::optional<Json> figures;
-        std::string error = row.problem;
-        bool failed = false;
-        if (error.empty()) {
-            const CaseOutcome outcome = ComputeCase(row.scores, row.options, baseRates);
-            const std::string line = "line " + std::to_string(row.line) + ": ";
-            if (outcome.run) {
-                figures = RunRecordJson(*outcome.run, row.options, settings.start);
-            } else if (!outcome.error.empty()) {
-                failed = true;
-                error = line + "error while computing: " + outcome.error;
-            } else {
-                error = line + outcome.refusal;
-            }
+    std::vector<PendingRow> rows;
+    rows.reserve(kRowsPerChunk);
+    for (bool more = true; more;) {
+        rows.clear();
+        while (rows.size() < kRowsPerChunk && (more = reader.Next(record))) {
+            if (IsBlankRecord(record))
+                continue;
+            PendingRow& pending = rows.emplace_back();
+            pending.row = ReadBatchCase(record, columns, settings.defaults);
+            pending.bytesRead = reader.bytesRead();
         }
-        if (failed)
-            ++summary.failed;
-        else if (!figures)
-            ++summary.refused;
-        const Json output = BatchRecord(row, figures, error);
-        if (csv)
-            csv->Write(output);
-        else
-            out << JsonLine(output) << '\n';
-        ++summary.rows;
-        if (progress)
-            progress(summary.rows, reader.bytesRead());
+        ComputeRows(rows, settings, baseRates);
+        for (const PendingRow& pending : rows) {
+            if (pending.failed)
+                ++summary.failed;
+            else if (pending.refused)
+                ++summary.refused;
+            if (csv)
+                csv->Write(*pending.output);
+            else
+                out << JsonLine(*pending.output) << '\n';
+            ++summary.rows;
+            if (progress)
+                progress(summary.rows, pending.bytesRead);
+        }
     }
     summary.simulations = baseRates.simulations();
     return summary;

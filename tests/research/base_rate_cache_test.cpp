@@ -46,10 +46,9 @@ TEST(BaseRateCache, GivesEachCaseTheFiguresOfItsOwnFreshStart)
         EXPECT_EQ(shared.pctDev, fresh.pctDev);
         EXPECT_EQ(shared.pctPair, fresh.pctPair);
     }
-    // The first simulation also gives kLow 0; the second kLow 2, kDev 1,
-    // kPair 0; the fourth (0, 0, 1) then needs kDev 0 only; (2, 2, 1) is known;
-    // the 1% criterion is its own simulation.
-    EXPECT_EQ(cache.simulations(), 4);
+    // One simulation gives every count under a criterion; the 1% criterion
+    // is its own simulation.
+    EXPECT_EQ(cache.simulations(), 2);
 }
 
 } // namespace
