@@ -50,10 +50,11 @@ void ComputeRow(PendingRow& pending, const BatchSettings& settings, BaseRateCach
     pending.failed = false;
     pending.waits = false;
     if (error.empty()) {
-        const CaseOutcome outcome = ComputeCase(row.scores, row.options, [&](AnalysisRun& run, int criterion) {
-            if (!baseRates.FillKnownBaseRates(run, criterion))
-                pending.waits = true;
-        });
+        const CaseOutcome outcome
+            = ComputeCase(row.scores, row.options, [&](AnalysisRun& run, int criterion) {
+                  if (!baseRates.FillKnownBaseRates(run, criterion))
+                      pending.waits = true;
+              });
         if (pending.waits)
             return;
         const std::string line = "line " + std::to_string(row.line) + ": ";

@@ -87,9 +87,11 @@ inline void tally_simulated_case(
 // abnormally low scores, and so on. One simulation gives the tally of every
 // case count, since which profiles are drawn does not depend on the counts.
 struct BaseRateCounts {
+    static constexpr int kMostPairs = kMaxEntries * (kMaxEntries - 1) / 2;
+
     std::array<long long, kMaxEntries + 1> low {};
     std::array<long long, kMaxEntries + 1> dev {};
-    std::array<long long, kMaxEntries * (kMaxEntries - 1) / 2 + 1> pair {};
+    std::array<long long, kMostPairs + 1> pair {};
 
     void add(const SimulatedCaseCounts& counts)
     {

@@ -73,7 +73,8 @@ BaseRateCounts SimulateBaseRateCounts(const AnalysisRun& run)
 {
     NormativeModel model;
     BuildNormativeModel(model);
-    return get_MC_base_rate_counts_SUBSET_E(model.Corr_mat, K, run.required, run.large_cutoff, run.low_cutoff);
+    return get_MC_base_rate_counts_SUBSET_E(
+        model.Corr_mat, K, run.required, run.large_cutoff, run.low_cutoff);
 }
 
 void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts)

@@ -128,7 +128,8 @@ TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
                     continue;
                 SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(groups)
                     + " groups, kernel " + std::to_string(static_cast<int>(kernel)));
-                ExpectEveryCountAsSequential(pattern, { 97531, 13579 }, ParallelWith({ threads, groups, kernel }));
+                ExpectEveryCountAsSequential(
+                    pattern, { 97531, 13579 }, ParallelWith({ threads, groups, kernel }));
             }
         }
     }
@@ -190,8 +191,8 @@ TEST(BaseRateCounts, FullMillionAsTheEstimate)
     const BaseRateCounts counts
         = get_MC_base_rate_counts_SUBSET_E(R, 5, required, criterion.large, criterion.low);
     const UniformState after = GetUniformState();
-    for (const auto& [kLow, kDev, kPair] : { std::array { 0, 0, 0 }, std::array { 1, 2, 3 },
-             std::array { 4, 0, 6 }, std::array { 5, 5, 7 } }) {
+    for (const auto& [kLow, kDev, kPair] :
+        { std::array { 0, 0, 0 }, std::array { 1, 2, 3 }, std::array { 4, 0, 6 }, std::array { 5, 5, 7 } }) {
         SCOPED_TRACE(std::to_string(kLow) + "/" + std::to_string(kDev) + "/" + std::to_string(kPair));
         extended expected[3];
         SetUniformState(kUniformStartState);
@@ -199,7 +200,8 @@ TEST(BaseRateCounts, FullMillionAsTheEstimate)
             criterion.low, expected[0], expected[1], expected[2]);
         EXPECT_EQ(GetUniformState(), after);
         extended shared[3];
-        base_rate_percentages(counts.tally(kLow, kDev, kPair), kMonteCarloCases, shared[0], shared[1], shared[2]);
+        base_rate_percentages(
+            counts.tally(kLow, kDev, kPair), kMonteCarloCases, shared[0], shared[1], shared[2]);
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(shared[c], expected[c]) << "count " << c;
     }
