@@ -1,6 +1,7 @@
 #include "Research/BaseRateCache.h"
 
 #include "TemplateForm/core/ComputationStage.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 namespace kelvane {
 namespace {
