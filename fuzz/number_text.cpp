@@ -59,7 +59,13 @@ std::string FormatIn(locale_t locale, const char* pattern, long double x, char s
 
 void CheckFormatting(long double x, unsigned choice)
 {
-    if (std::isfinite(x) && x != 0) {
+    // A pseudo-denormal (exponent field 0, integer bit set) never comes out
+    // of arithmetic; glibc's printf reads it otherwise than the x87 does,
+    // which Format follows.
+    unsigned char bytes[10];
+    std::memcpy(bytes, &x, sizeof bytes);
+    const bool pseudoDenormal = bytes[8] == 0 && (bytes[9] & 0x7F) == 0 && (bytes[7] & 0x80) != 0;
+    if (std::isfinite(x) && x != 0 && !pseudoDenormal) {
         const std::string ours = kelvane::Format("%.18g", { x }, '.');
         const std::string reference = CPrintf("%.*Lg", 18, x);
         if (ours != reference)

@@ -2,6 +2,7 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
+#include "tests/support/ProcessLocale.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,32 @@ TEST_F(DataFileTest, BlanksInsideAFieldTextAreDroppedSoTheScoreStaysInItsField)
     // Each restored text means what the parser read from the original.
     EXPECT_EQ(ParseScoreText(restored[0], "c"), ParseScoreText("9 5", "c"));
     EXPECT_EQ(ParseScoreText(restored[3], "c"), ParseScoreText("10 5.5", "c"));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// The fields restored from a data file, and the numbers the score parser reads
+// from them, are the same whatever locale the process has set (the desktop
+// program runs in the user's).
+TEST(DataFileRestore, SameFieldsAndScoresUnderEveryLocale)
+{
+    RecordingPlatform platform;
+    const std::string content = "85.55 100.5 92.25 1.04e2 +96.125 100.0   ";
+    const auto restore = [&] {
+        RestoredFields fields;
+        RestoreScoreFields(content, fields.setter());
+        return fields.texts;
+    };
+    const ScoreTexts inC = restore();
+    ASSERT_EQ(inC, (ScoreTexts { "85.55", "100.5", "92.25", "104", "96.125", "100" }));
+    for (const char* name : test::kForeignLocales) {
+        const test::ProcessLocale locale(name);
+        EXPECT_EQ(restore(), inC) << name;
+        for (const std::string& text : inC) {
+            const double score = ParseScoreText(text, "c");
+            EXPECT_FALSE(EntryErrorFlag) << name << ": " << text;
+            EXPECT_EQ(Format("%1.6g", { score }, '.'), text) << name;
+        }
+    }
     EXPECT_TRUE(platform.messages.empty());
 }
 

@@ -9,8 +9,9 @@
 
 namespace kelvane::test {
 
-// de_DE and tr_TR write a decimal comma, ar_EG the two-byte Arabic decimal
-// separator; tr_TR also changes the case of 'i' and 'I'.
+// de_DE and tr_TR write a decimal comma (tr_TR also changes the case of 'i'
+// and 'I'); ar_EG keeps the point but groups thousands with a comma, and Qt
+// gives it the Arabic decimal separator and digits.
 inline constexpr const char* kForeignLocales[] = { "de_DE.UTF-8", "tr_TR.UTF-8", "ar_EG.UTF-8" };
 
 class ProcessLocale {
