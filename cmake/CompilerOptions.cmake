@@ -23,7 +23,7 @@ function(kelvane_add_gtest name)
   if(EMSCRIPTEN)
     # One ctest entry per program, run under Node; listing the tests would
     # start every program once more at build time.
-    add_test(NAME ${name} COMMAND node $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     add_dependencies(kelvane-wasm-tests ${name})
   else()

@@ -27,6 +27,8 @@ set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_WEB_PAGE>>>")
 add_link_options(-sPRINTF_LONG_DOUBLE=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
   "$<${node_program}:-sENVIRONMENT=node>" "$<${node_program}:-sNODERAWFS=1>" "$<${node_program}:-sEXIT_RUNTIME=1>")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# ctest runs the programs under Node.
+set(CMAKE_CROSSCOMPILING_EMULATOR node CACHE FILEPATH "" FORCE)
 
 # The programs the WebAssembly test run needs: ./scripts/web --tests builds it.
 add_custom_target(kelvane-wasm-tests)

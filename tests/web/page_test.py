@@ -124,13 +124,8 @@ class PageTest(unittest.TestCase):
 
     def type_scores(self, scores):
         for k, text in enumerate(scores, start=1):
-            field = self.field(k)
-            field.click()
-            field.send_keys(Keys.CONTROL, "a")  # refused by the filter: the desktop's Ctrl+A message
-            self.dismiss_message()
-            field.send_keys(Keys.BACK_SPACE * 8)
             if text:
-                field.send_keys(text)
+                self.field(k).send_keys(text)
 
     def choose(self, group, value):
         self.driver.find_element(By.CSS_SELECTOR, f"input[name={group}][value=\"{value}\"]").click()

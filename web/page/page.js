@@ -256,13 +256,16 @@
     }
   }
 
+  // Puts the kept scores back into the fields and returns the message of a
+  // kept text that cannot be read (the fields before the refused number are
+  // filled all the same).
   function restoreScores() {
-    if (!storage) return;
+    if (!storage) return [];
     const kept = storage.getItem(kStorageKey);
-    if (kept === null) return;
+    if (kept === null) return [];
     const restored = call({ call: 'restore', text: kept });
     restored.fields.forEach((text, i) => { if (text !== null) fields[i].value = text; });
-    if (restored.error) showMessage({ kind: 'error', text: `Cannot read the kept scores: ${restored.error}.` });
+    return restored.error ? [{ kind: 'error', text: `Cannot read the kept scores: ${restored.error}.` }] : [];
   }
 
   // Keeps the scores for the next visit, as the desktop keeps its data file.
@@ -562,9 +565,10 @@
     buildNotes();
     storage = openStorage();
     worker = startWorker();
-    restoreScores();
-    focusOnOpen();
+    const restoreMessages = restoreScores();
     document.body.dataset.ready = String(Math.round(performance.now()));
+    await showMessages(restoreMessages);
+    focusOnOpen();
   }
 
   start().catch(showError);
