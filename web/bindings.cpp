@@ -204,7 +204,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelvane_web_call(const char* request
 {
     static std::string answer;
     try {
-        answer = kelvane::Answer(nlohmann::json::parse(requestJson)).dump();
+        // A lone UTF-16 surrogate typed into the notes reaches here as bytes
+        // that are not UTF-8; it comes back as U+FFFD rather than failing.
+        answer = kelvane::Answer(nlohmann::json::parse(requestJson))
+                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     } catch (const std::exception& error) {
         answer = nlohmann::json { { "error", kelvane::WithFullStop(error.what()) } }.dump();
     }
