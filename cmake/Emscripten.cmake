@@ -19,12 +19,12 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # The numbers are the desktop's only where the C library prints long double
-# as itself. Every program carries its module inside its script, since
-# Node's loader cannot fetch a .wasm file beside it by path. The programs
-# run under Node (kelvane-report and the tests) read and write the real
-# files; the web page's engine (KELVANE_WEB_PAGE) sets its own options.
+# as itself. The programs run under Node (kelvane-report and the tests) carry
+# their module inside their script, since Node's loader cannot fetch a .wasm
+# file beside it by path, and read and write the real files; the web page's
+# engine (KELVANE_WEB_PAGE) sets its own options.
 set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_WEB_PAGE>>>")
-add_link_options(-sPRINTF_LONG_DOUBLE=1 -sSINGLE_FILE=1 -sALLOW_MEMORY_GROWTH=1
+add_link_options(-sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 "$<${node_program}:-sSINGLE_FILE=1>"
   "$<${node_program}:-sENVIRONMENT=node>" "$<${node_program}:-sNODERAWFS=1>" "$<${node_program}:-sEXIT_RUNTIME=1>")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # ctest runs the programs under Node.

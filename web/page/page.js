@@ -30,12 +30,37 @@
     return answer;
   }
 
-  function startWorker() {
+  // The engine's WebAssembly module, carried in the page as base64 text and
+  // compiled once for the page and its worker.
+  function compileModule() {
+    const text = $('kelvane-wasm').textContent.trim();
+    const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    return WebAssembly.compile(bytes);
+  }
+
+  function startEngine(module) {
+    return KelvaneEngine({
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+        return {};
+      },
+    });
+  }
+
+  function startWorker(module) {
     try {
       const source = $('kelvane-engine').textContent + '\n' + $('kelvane-worker').textContent;
       const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
       const started = new Worker(url);
-      started.onerror = () => { worker = null; };
+      // A worker that fails (a browser that refuses to start it, memory
+      // run out) leaves the Computes to the page's own thread.
+      started.onerror = (event) => {
+        event.preventDefault();
+        worker = null;
+        for (const reject of pending.values()) reject(new Error(`The background computation stopped: ${event.message || 'no reason given'}`));
+        pending.clear();
+      };
+      started.postMessage({ module });
       return started;
     } catch (error) {
       showFault('This browser does not let Kelvane compute in the background: the page computes all the same, '
@@ -46,18 +71,22 @@
 
   // A Compute in the worker, or on the page's own thread where no worker runs.
   let nextRequest = 1;
+  const pending = new Map(); // request id: the reject of its promise
   function computeRequest(request) {
     if (!worker) return Promise.resolve().then(() => call(request));
+    const asked = worker;
     return new Promise((resolve, reject) => {
       const id = nextRequest++;
       const listener = (event) => {
         if (event.data.id !== id) return;
-        worker.removeEventListener('message', listener);
+        asked.removeEventListener('message', listener);
+        pending.delete(id);
         if (event.data.answer.error !== undefined) reject(new Error(event.data.answer.error));
         else resolve(event.data.answer);
       };
-      worker.addEventListener('message', listener);
-      worker.postMessage({ id, request });
+      pending.set(id, reject);
+      asked.addEventListener('message', listener);
+      asked.postMessage({ id, request });
     });
   }
 
@@ -554,8 +583,10 @@
       $('compute').setAttribute('aria-disabled', 'true');
       return;
     }
+    let module;
     try {
-      engine = await KelvaneEngine();
+      module = await compileModule();
+      engine = await startEngine(module);
     } catch (error) {
       showFault(`Kelvane's engine could not start in this browser: ${error.message}`);
       return;
@@ -564,7 +595,7 @@
     buildScoreFields();
     buildNotes();
     storage = openStorage();
-    worker = startWorker();
+    worker = startWorker(module);
     const restoreMessages = restoreScores();
     document.body.dataset.ready = String(Math.round(performance.now()));
     await showMessages(restoreMessages);
