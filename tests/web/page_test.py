@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Kelvane in a browser, tested in headless Chromium with real key events.
 
 A copy of the built page is opened by file:// from an empty folder. For a
