@@ -10,8 +10,9 @@ Content-Security-Policy; the worksheet must fit a phone's 390 px without
 sideways scrolling. Screenshots at desktop and phone widths go to the output
 folder.
 
-page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER
+page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER [UNITTEST OPTIONS]
 """
+import base64
 import json
 import os
 import shutil
@@ -214,11 +215,11 @@ class PageTest(unittest.TestCase):
 
     def test_scores_are_kept_and_forgotten(self):
         self.open_page()
-        self.type_scores(["85", "", "92.5", "", "", ""])
+        self.type_scores(["85", "", "", "", "", "92.5"])
         self.press_compute()
         self.dismiss_message()  # too few Indexes: the scores are kept all the same
         self.open_page(forget=False)
-        self.assertEqual([self.field(k).get_attribute("value") for k in range(1, 7)], ["85", "", "92.5", "", "", ""])
+        self.assertEqual([self.field(k).get_attribute("value") for k in range(1, 7)], ["85", "", "", "", "", "92.5"])
         self.driver.find_element(By.ID, "forget").click()
         self.dismiss_message()
         self.open_page(forget=False)
@@ -247,6 +248,22 @@ class PageTest(unittest.TestCase):
                 schemes.add(message["params"]["request"]["url"].split(":", 1)[0])
         self.assertTrue(schemes <= {"file", "data", "blob"}, schemes)
 
+    def check_print(self):
+        """Print gives the report in full, in a fixed-width font, then its
+        chart, and nothing of the worksheet."""
+        pdf = os.path.join(OUTPUT, "kelvane-web-print.pdf")
+        printed = self.driver.execute_cdp_cmd("Page.printToPDF", {"printBackground": False})
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(printed["data"]))
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        report = self.by_name("Report").get_attribute("value")
+        for line in (report.split("\n")[1], "MAHALANOBIS DISTANCE Index of the overall abnormality of the case's Index score profile:",
+                     "Index score profile"):
+            self.assertIn(line.strip(), text)
+        self.assertNotIn("Forget the kept scores", text)
+        fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertRegex(fonts, "(?i)mono|courier")
+
     def test_phone_width_and_screenshots(self):
         os.makedirs(OUTPUT, exist_ok=True)
         for name, width, height, mobile in (("desktop", 1280, 900, False), ("phone", 390, 844, True)):
@@ -262,12 +279,14 @@ class PageTest(unittest.TestCase):
                 self.driver.execute_script("window.scrollTo(0, 0)")
                 shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
                     "format": "png", "captureBeyondViewport": True})
-                import base64
                 with open(os.path.join(OUTPUT, f"kelvane-web-{name}.png"), "wb") as f:
                     f.write(base64.b64decode(shot["data"]))
+                if not mobile:
+                    self.check_print()
             finally:
                 self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    # Arguments after the three above go to unittest (-k PATTERN, for one).
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
