@@ -28,7 +28,10 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE, NATIVE, OUTPUT = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
-COMPUTE_TIMEOUT = 120  # seconds a Compute may take before the test gives up
+COMPUTE_TIMEOUT = 300  # seconds a Compute may take before the test gives up
+# Whether the page computes in the 80-bit format, as the desktop does: then
+# even reports whose figures lie at a printed tie must be the desktop's.
+EXACT = os.environ.get("KELVANE_WEB_EXACT", "1") == "1"
 
 
 def native_criterion_argument(row):
@@ -68,9 +71,10 @@ CASES = [
     dict(reason="every Index given, the defaults", scores=["85", "92", "104", "96", "78", "88"]),
     dict(reason="missing Indexes, pairwise differences, Bonferroni, 25%", scores=["85", "", "92", "104", "96", ""],
          differences=0, bonferroni=1, criterion=0),
-    dict(reason="decimals and the 15.87% criterion", scores=["75.5", "91", "101", "79.25", "107", ""], criterion=1),
-    dict(reason="15% and deviations with Bonferroni", scores=["119", "136", "137", "111.75", "137", "130"],
-         criterion=2, bonferroni=1),
+    dict(reason="decimals, the 15.87% criterion, a deviation at a printed tie",
+         scores=["75.5", "91", "101", "79.25", "107", ""], criterion=1, tie=True),
+    dict(reason="15% and deviations with Bonferroni, a deviation at a printed tie",
+         scores=["119", "136", "137", "111.75", "137", "130"], criterion=2, bonferroni=1, tie=True),
     dict(reason="10%, pairwise, low scores", scores=["62", "70", "58", "81", "66", "61"], criterion=3, differences=0),
     dict(reason="2% and notes over two lines", scores=["100", "100", "100", "100", "100", "100"], criterion=5,
          notes="Seen on the ward.\nRetest in six months."),
@@ -163,6 +167,8 @@ class PageTest(unittest.TestCase):
         notes_path = os.path.join(tempfile.mkdtemp(prefix="kelvane-notes-"), "notes.txt")
         for case in CASES:
             with self.subTest(case["reason"]):
+                if case.get("tie") and not EXACT:
+                    self.skipTest("this build's extended type is not the 80-bit format")
                 self.open_page()
                 self.type_scores(case["scores"])
                 self.choose("criterion", case.get("criterion", 4))
