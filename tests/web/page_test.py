@@ -247,12 +247,18 @@ class PageTest(unittest.TestCase):
         self.press_compute()
         self.wait_for_computes(1)
         self.assert_no_violations()
-        schemes = set()
+        # The log holds the browser's own pages too (the new-tab page the
+        # session starts on, from chrome://): none may reach the network, and
+        # the page and its worker may load only what they carry.
         for entry in self.driver.get_log("performance"):
             message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                schemes.add(message["params"]["request"]["url"].split(":", 1)[0])
-        self.assertTrue(schemes <= {"file", "data", "blob"}, schemes)
+            if message["method"] != "Network.requestWillBeSent":
+                continue
+            url = message["params"]["request"]["url"]
+            scheme = url.split(":", 1)[0]
+            self.assertNotIn(scheme, ("http", "https", "ws", "wss", "ftp"), url)
+            if not message["params"].get("documentURL", "").startswith("chrome"):
+                self.assertIn(scheme, ("file", "data", "blob"), url)
 
     def check_print(self):
         """Print gives the report in full, in a fixed-width font, then its
