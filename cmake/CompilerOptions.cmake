@@ -25,7 +25,6 @@ function(kelvane_add_gtest name)
     # start every program once more at build time.
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
-    add_dependencies(kelvane-wasm-tests ${name})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
   endif()

@@ -29,6 +29,3 @@ add_link_options(-sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 "$<${node_progra
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # ctest runs the programs under Node.
 set(CMAKE_CROSSCOMPILING_EMULATOR node CACHE FILEPATH "" FORCE)
-
-# The programs the WebAssembly test run needs: ./scripts/web --tests builds it.
-add_custom_target(kelvane-wasm-tests)
