@@ -116,7 +116,7 @@ class PageTest(unittest.TestCase):
 
     def open_page(self, forget=True):
         self.driver.get(self.url)
-        WebDriverWait(self.driver, 30).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
         if forget:
             self.driver.execute_script("localStorage.clear()")
         self.assert_no_violations()
