@@ -230,7 +230,11 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
     for (const CLI::Option* option : app.get_options())
         if (option->count() > 1)
             return UsageError { option->get_name() + " is given more than once" };
-    const auto given = [&](const char* name) { return app.get_option(name)->count() > 0; };
+    // --pdf and --chart are declared only in a build with the Qt files.
+    const auto given = [&](const char* name) {
+        const CLI::Option* option = app.get_option_no_throw(name);
+        return option != nullptr && option->count() > 0;
+    };
 
     ReportCommand command;
     if (given("--scores") == given("--batch"))

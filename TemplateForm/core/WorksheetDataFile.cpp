@@ -8,6 +8,8 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -95,6 +97,26 @@ bool IsDecimalNumber(std::string_view t)
     return i == t.size();
 }
 
+// The value of a checked decimal number without sign, in any locale.
+double ReadDecimal(std::string_view token)
+{
+    double value = 0;
+#if __cpp_lib_to_chars >= 201611L
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    const bool whole = error == std::errc {} && end == token.data() + token.size();
+#else
+    // The C++ library of the WebAssembly build reads no floating point with
+    // from_chars; a stream in the classic locale reads the same.
+    std::istringstream in { std::string(token) };
+    in.imbue(std::locale::classic());
+    in >> value;
+    const bool whole = !in.fail() && in.peek() == std::char_traits<char>::eof();
+#endif
+    if (!whole)
+        throw std::runtime_error("Invalid numeric input");
+    return value;
+}
+
 // Puts the number of a slot or token into field k, formatted for the score
 // parser, which reads only '.' as decimal point.
 void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
@@ -105,11 +127,7 @@ void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
     // takes no '+'.
     if (token.front() == '+')
         token.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc {} || end != token.data() + token.size())
-        throw std::runtime_error("Invalid numeric input");
-    setField(k, Format("%1.6g", { value }, '.'));
+    setField(k, Format("%1.6g", { ReadDecimal(token) }, '.'));
 }
 
 void RestoreSlots(std::string_view content, const SetScoreField& setField)
