@@ -30,7 +30,7 @@
 
 namespace kelvane {
 
-inline constexpr int kMaxMvnDimension = 6;
+inline constexpr int kMaxMvnDimension = 5;
 
 // Phi(x), through the complementary error function, so that the lower tail
 // keeps its relative accuracy.

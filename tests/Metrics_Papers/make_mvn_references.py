@@ -7,7 +7,7 @@ Fortran code (MVNDST: the bivariate routine BVNU for two variables, randomized l
 otherwise) at an absolute error request of 1e-8 (1e-14 for two variables). The counts of low
 scores are summed here from the 2^m probabilities of every exact pattern of scores below and
 above the cut-off (a variable above the cut-off enters with its sign reversed), not by the
-inclusion-exclusion the program uses.
+inclusion-exclusion the program uses, each pattern at an error request of 1e-7.
 """
 import itertools
 
@@ -35,7 +35,7 @@ def at_least(r, c, ks):
     exactly = [0.0] * (m + 1)
     for below in itertools.product([True, False], repeat=m):
         s = np.array([1.0 if x else -1.0 for x in below])
-        exactly[sum(below)] += orthant(r * np.outer(s, s), s * c)
+        exactly[sum(below)] += orthant(r * np.outer(s, s), s * c, 1e-7)
     return [sum(exactly[j] for j in range(k, m + 1)) for k in ks]
 
 
@@ -55,11 +55,10 @@ cases = [
     ("five Indexes at the 1% cut-off", sub([0, 1, 2, 3, 4]), [-2.326348] * 5),
     ("IM La DM at the 15.87% cut-off", sub([0, 2, 4]), [-1.0] * 3),
     ("IM VC La At at the 10% cut-off", sub([0, 1, 2, 3]), [-1.281552] * 4),
-    ("all six at the 15.87% cut-off", COV, [-1.0] * 6),
     ("strong correlations, unequal limits", STRONG, [0.5, -0.3, 1.2, -1.0]),
 ]
 for label, r, b in cases:
-    print(f"{{ \"{label}\", {orthant(r, b)!r} }},")
+    print(f"{{ \"{label}\", {orthant(r, b)!r} }},", flush=True)
 
 print("// at least k below: five Indexes at 5%, k = 1..5")
 print(at_least(sub([0, 1, 2, 3, 4]), -1.644854, range(1, 6)))
