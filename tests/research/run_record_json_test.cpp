@@ -121,12 +121,13 @@ TEST(RecordColumns, NameEveryFigureOnce)
     std::vector<std::string> sorted = columns;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-    // 3 options, 6 x 5 Index figures, 4 low-score figures, 5 + 5 x 9 deviation
+    // 3 options, 6 x 5 Index figures, 6 low-score figures, 5 + 5 x 9 deviation
     // figures, 4 + 10 x 9 pair figures, 4 Mahalanobis and 3 Monte Carlo ones.
-    EXPECT_EQ(columns.size(), 4u + 3 + 30 + 4 + 50 + 94 + 4 + 3);
-    for (const char* column : { "indexes.TS.percentile_rank", "deviations.items.DM.significant_two_tailed",
-             "pairs.items.At-DM.abnormality_percent_either_sign", "pairs.base_rate_se_percent",
-             "monte_carlo.start_state.1" })
+    EXPECT_EQ(columns.size(), 4u + 3 + 30 + 6 + 50 + 94 + 4 + 3);
+    for (const char* column :
+        { "indexes.TS.percentile_rank", "low_scores.exact_error_percent",
+            "deviations.items.DM.significant_two_tailed", "pairs.items.At-DM.abnormality_percent_either_sign",
+            "pairs.base_rate_se_percent", "monte_carlo.start_state.1" })
         EXPECT_NE(std::find(columns.begin(), columns.end(), column), columns.end()) << column;
     EXPECT_EQ(RecordColumns(false).size(), columns.size() - 3);
 }
