@@ -90,16 +90,16 @@ int WriteAll(int fd, std::string_view content)
 
 class Writer {
 public:
-    Writer(const std::string& path, std::string_view kind)
+    Writer(const std::string& path, const WriteOptions& options)
         : m_path(path)
-        , m_kind(kind)
+        , m_options(options)
     {
     }
 
     [[noreturn]] void Fail(int code) const { Fail(ErrnoText(code), code); }
     [[noreturn]] void Fail(const std::string& reason, int code = 0) const
     {
-        throw FileError(FileAccess::Write, m_kind, m_path, reason, code);
+        throw FileError(FileAccess::Write, m_options.kind, m_path, reason, code);
     }
 
     void Write(std::string_view content) const
@@ -148,9 +148,17 @@ private:
     // regular file would destroy it.
     void WriteInPlace(const std::string& target, std::string_view content) const
     {
-        Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-        if (file.get() < 0)
+        const int wait = m_options.waitForPipeReader ? 0 : O_NONBLOCK;
+        Descriptor file(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait));
+        if (file.get() < 0) {
+            if (errno == ENXIO && wait != 0)
+                Fail("it is a named pipe that no program reads", ENXIO);
             Fail(errno);
+        }
+        // Only the opening was not to wait: a reader takes the content at
+        // its own pace.
+        if (wait != 0)
+            ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
         if (const int code = WriteAll(file.get(), content))
             Fail(code);
         if (const int code = file.close())
@@ -238,9 +246,9 @@ private:
     // give a file away to its old owner; a group is kept where the user
     // belongs to it. Where it cannot be kept, the bits meant for the old
     // group would open the file to another one: the group gets none.
-    static void KeepOwnerAndMode(int fd, const struct stat& old)
+    void KeepOwnerAndMode(int fd, const struct stat& old) const
     {
-        mode_t mode = old.st_mode & 0777;
+        mode_t mode = old.st_mode & 0777 & m_options.keptModeMask;
         struct stat now { };
         if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
             if (::fchown(fd, old.st_uid, old.st_gid) != 0
@@ -251,7 +259,7 @@ private:
     }
 
     const std::string& m_path;
-    std::string_view m_kind;
+    const WriteOptions& m_options;
 };
 
 } // namespace
@@ -266,9 +274,9 @@ FileError::FileError(
 {
 }
 
-void WriteWholeFile(const std::string& path, std::string_view content, std::string_view kind)
+void WriteWholeFile(const std::string& path, std::string_view content, const WriteOptions& options)
 {
-    Writer(path, kind).Write(content);
+    Writer(path, options).Write(content);
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string_view kind)

@@ -36,21 +36,33 @@ private:
 // scores, so only their owner may read them.
 inline constexpr mode_t kNewFileMode = 0600;
 
+struct WriteOptions {
+    // The file's role, named in messages: "Cannot write the <kind> <path>".
+    std::string_view kind = "file";
+    // A replaced file keeps its permission bits within this mask: the data
+    // file, for one, never becomes more open than kNewFileMode.
+    mode_t keptModeMask = 0777;
+    // A named pipe that no program reads yet: wait for a reader (as a shell's
+    // redirection does) or fail at once (a window must not hang).
+    bool waitForPipeReader = true;
+};
+
 // Puts content at path as one whole:
 // - a regular file, or no file yet: the content goes to a new temporary file
 //   in the same folder (a unique name, created exclusively, never through a
 //   link), is flushed to disk and renamed over path, so that a reader sees
 //   the old file or the new one, never a mix, and two writers never mix
 //   their contents. A new file gets kNewFileMode, a replaced one keeps its
-//   mode (and its group where the user may keep it). A file the user may
+//   mode (within options.keptModeMask) and its group where the user may
+//   keep it. A file the user may
 //   not write is not replaced. Should SIGINT, SIGTERM or SIGHUP end the
 //   program meanwhile, the temporary file is removed first;
 // - a symbolic link: the file it leads to, by the same rules; the link stays;
 // - a device or a named pipe: written in place, never replaced.
 // A folder, a dangling link, a loop of links, a name too long and every
-// failed call throw FileError(FileAccess::Write, kind, path, reason); the
-// file at path is then as it was.
-void WriteWholeFile(const std::string& path, std::string_view content, std::string_view kind = "file");
+// failed call throw FileError(FileAccess::Write, options.kind, path,
+// reason); the file at path is then as it was.
+void WriteWholeFile(const std::string& path, std::string_view content, const WriteOptions& options = {});
 
 // The content of the regular file at path, at most maxBytes long. The file is
 // opened without waiting (a named pipe never blocks the caller) and checked

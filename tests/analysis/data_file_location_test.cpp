@@ -78,5 +78,37 @@ TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
     }
 }
 
+// The XDG base-directory rule: only an absolute XDG_DATA_HOME or HOME
+// counts; without either, the account's home; without that, no folder at
+// all, never the current folder or one at the root.
+TEST(UserDataFolder, FollowsTheXdgRuleAndNeverFallsBackToTheCurrentOrRootFolder)
+{
+    const struct {
+        const char* xdgDataHome;
+        const char* home;
+        const char* accountHome;
+        const char* folder;
+    } cases[] = {
+        { nullptr, "/home/ana", "/home/account", "/home/ana/.local/share/Kelvane" },
+        { "/data/ana", "/home/ana", "/home/account", "/data/ana/Kelvane" },
+        { "/data/ana/", "/home/ana", nullptr, "/data/ana/Kelvane" },
+        { "", "/home/ana", nullptr, "/home/ana/.local/share/Kelvane" },
+        { "relative/share", "/home/ana", nullptr, "/home/ana/.local/share/Kelvane" },
+        { ".", "/home/ana/", nullptr, "/home/ana/.local/share/Kelvane" },
+        { nullptr, nullptr, "/home/account", "/home/account/.local/share/Kelvane" },
+        { nullptr, "", "/home/account", "/home/account/.local/share/Kelvane" },
+        { nullptr, "home/ana", "/home/account", "/home/account/.local/share/Kelvane" },
+        { "relative", nullptr, "/home/account", "/home/account/.local/share/Kelvane" },
+        { nullptr, "/", nullptr, "/.local/share/Kelvane" },
+        { nullptr, nullptr, nullptr, "" },
+        { nullptr, "", "", "" },
+        { "relative", "relative", "relative", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UserDataFolder(c.xdgDataHome, c.home, c.accountHome, "Kelvane"), c.folder)
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)") << ", "
+            << (c.accountHome ? c.accountHome : "(none)");
+}
+
 } // namespace
 } // namespace kelvane

@@ -4,6 +4,7 @@
 #include "files/WholeFile.h"
 #include "files/detail/PendingTemporaryFiles.h"
 #include "tests/support/AsUnprivilegedUser.h"
+#include "tests/support/FileMode.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -24,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::AsUnprivilegedUser;
+using test_support::FileModeOf;
 
 constexpr std::size_t kBound = 64 * 1024;
 
@@ -39,12 +42,6 @@ public:
 private:
     mode_t m_previous;
 };
-
-mode_t ModeOf(const std::string& path)
-{
-    struct stat status { };
-    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
-}
 
 std::string Content(const std::string& path)
 {
@@ -109,7 +106,7 @@ TEST_F(WholeFileTest, NewFileIsPrivateWhateverTheUmaskAndNoTemporaryFileRemains)
         const std::string path = At("new-" + std::to_string(mask));
         WriteWholeFile(path, "first\r\nsecond");
         EXPECT_EQ(Content(path), "first\r\nsecond");
-        EXPECT_EQ(ModeOf(path), 0600u) << mask;
+        EXPECT_EQ(FileModeOf(path), 0600u) << mask;
         fs::remove(path);
     }
     WriteWholeFile(At("empty"), "");
@@ -124,8 +121,24 @@ TEST_F(WholeFileTest, ReplacingAFileKeepsItsMode)
         Put(path, "an old and longer report", mode);
         WriteWholeFile(path, "new");
         EXPECT_EQ(Content(path), "new");
-        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(FileModeOf(path), mode) << std::oct << mode;
         EXPECT_EQ(Entries(), std::vector<std::string> { "report.txt" });
+    }
+}
+
+// A private file never becomes more open than its mask, and keeps a mode
+// that is stricter.
+TEST_F(WholeFileTest, AModeMaskLimitsTheKeptMode)
+{
+    const struct {
+        mode_t before;
+        mode_t after;
+    } cases[] = { { 0644, 0600 }, { 0666, 0600 }, { 0600, 0600 }, { 0200, 0200 }, { 0640, 0600 } };
+    for (const auto& c : cases) {
+        const std::string path = At("Kelvane.txt");
+        Put(path, "old", c.before);
+        WriteWholeFile(path, "new", { .keptModeMask = kNewFileMode });
+        EXPECT_EQ(FileModeOf(path), c.after) << std::oct << c.before;
     }
 }
 
@@ -140,7 +153,7 @@ TEST_F(WholeFileTest, ALinkLeadsToItsFileWhichKeepsItsModeAndTheLinkStays)
     WriteWholeFile(At("link.txt"), "through one link");
     EXPECT_TRUE(fs::is_symlink(At("link.txt")));
     EXPECT_EQ(Content(At("target.txt")), "through one link");
-    EXPECT_EQ(ModeOf(At("target.txt")), 0640u);
+    EXPECT_EQ(FileModeOf(At("target.txt")), 0640u);
 
     WriteWholeFile(At("link-to-link.txt"), "through two");
     EXPECT_TRUE(fs::is_symlink(At("link-to-link.txt")));
@@ -179,7 +192,7 @@ TEST_F(WholeFileTest, WhatCannotBeWrittenIsAnErrorNamingTheFileAndTheReasonAndCh
     };
     const std::vector<std::string> before = Entries();
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { WriteWholeFile(c.path, "content", "report file"); }),
+        EXPECT_EQ(ErrorOf([&] { WriteWholeFile(c.path, "content", { .kind = "report file" }); }),
             "Cannot write the report file " + c.path + ": " + c.reason);
     EXPECT_EQ(Entries(), before);
     EXPECT_TRUE(fs::is_empty(At("folder")));
@@ -209,7 +222,7 @@ TEST_F(WholeFileTest, AFileOrFolderTheUserMayNotWriteIsLeftAsItWas)
         Put(readOnly, "kept", 0444);
         const bool readOnlyRefused = ErrorOf([&] { WriteWholeFile(readOnly, "new"); })
                 == "Cannot write the file " + readOnly + ": Permission denied"
-            && Content(readOnly) == "kept" && ModeOf(readOnly) == 0444;
+            && Content(readOnly) == "kept" && FileModeOf(readOnly) == 0444;
 
         const std::string closed = folder + "/closed";
         const std::string inClosedFolder = closed + "/file.txt";
@@ -228,18 +241,26 @@ TEST_F(WholeFileTest, AFileOrFolderTheUserMayNotWriteIsLeftAsItWas)
     }));
 }
 
+// The devices are the test's own nodes of the null and full devices, so
+// that a writer that replaced them could harm nothing else.
 TEST_F(WholeFileTest, DevicesAreWrittenInPlaceAndStayDevices)
 {
-    WriteWholeFile("/dev/null", "nothing");
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(ErrorOf([] { WriteWholeFile("/dev/full", "content"); }),
-        "Cannot write the file /dev/full: No space left on device");
-    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    const std::string null = At("null");
+    const std::string full = At("full");
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0
+        || ::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+        GTEST_SKIP() << "making device nodes needs root";
+    WriteWholeFile(null, "nothing");
+    EXPECT_TRUE(fs::is_character_file(null));
+    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(full, "content"); }),
+        "Cannot write the file " + full + ": No space left on device");
+    EXPECT_TRUE(fs::is_character_file(full));
     // Through a link, too.
-    fs::create_symlink("/dev/full", At("full"));
-    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(At("full"), "content"); }),
-        "Cannot write the file " + At("full") + ": No space left on device");
-    EXPECT_TRUE(fs::is_symlink(At("full")));
+    fs::create_symlink("full", At("link-to-full"));
+    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(At("link-to-full"), "content"); }),
+        "Cannot write the file " + At("link-to-full") + ": No space left on device");
+    EXPECT_TRUE(fs::is_symlink(At("link-to-full")));
+    EXPECT_TRUE(fs::is_character_file(full));
 }
 
 TEST_F(WholeFileTest, APipeIsWrittenInPlaceAndStaysAPipe)
@@ -253,6 +274,16 @@ TEST_F(WholeFileTest, APipeIsWrittenInPlaceAndStaysAPipe)
     EXPECT_EQ(received, "through the pipe");
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_EQ(Entries(), std::vector<std::string> { "pipe" });
+}
+
+TEST_F(WholeFileTest, APipeWithoutAReaderFailsAtOnceWhenTheWriterMayNotWait)
+{
+    const std::string pipe = At("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(
+        ErrorOf([&] { WriteWholeFile(pipe, "x", { .kind = "data file", .waitForPipeReader = false }); }),
+        "Cannot write the data file " + pipe + ": it is a named pipe that no program reads");
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // Every version is a header naming its writer, its number and its length,
