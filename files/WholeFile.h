@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -63,6 +64,28 @@ struct WriteOptions {
 // failed call throw FileError(FileAccess::Write, options.kind, path,
 // reason); the file at path is then as it was.
 void WriteWholeFile(const std::string& path, std::string_view content, const WriteOptions& options = {});
+
+// WriteWholeFile for content made piece by piece (a batch's records): the
+// constructor opens what path leads to (a temporary file beside a regular
+// file, or the device or pipe itself), Write adds bytes, Commit finishes the
+// file (flush, rename). Without Commit (a failure, an exception), the
+// temporary file is removed and the file at path stays as it was; a device
+// or pipe keeps what it was given. Every member throws FileError as
+// WriteWholeFile does.
+class WholeFileWriter {
+public:
+    explicit WholeFileWriter(const std::string& path, const WriteOptions& options = {});
+    ~WholeFileWriter();
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The content of the regular file at path, at most maxBytes long. The file is
 // opened without waiting (a named pipe never blocks the caller) and checked

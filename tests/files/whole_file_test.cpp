@@ -286,6 +286,35 @@ TEST_F(WholeFileTest, APipeWithoutAReaderFailsAtOnceWhenTheWriterMayNotWait)
     EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
+// Output made piece by piece (a batch's records) reaches the file only when
+// committed; an abandoned writer leaves the old file and no temporary one.
+TEST_F(WholeFileTest, AStreamedFileAppearsWholeOnlyOnCommit)
+{
+    const std::string path = At("records.csv");
+    Put(path, "old records", 0640);
+    std::string expected;
+    {
+        WholeFileWriter writer(path);
+        for (int row = 0; row < 20000; ++row) {
+            const std::string line = "row " + std::to_string(row) + ",85,100,92\n";
+            writer.Write(line);
+            expected += line;
+        }
+        EXPECT_EQ(Content(path), "old records");
+        writer.Commit();
+    }
+    EXPECT_GT(expected.size(), 2 * 64 * 1024u);
+    EXPECT_EQ(Content(path), expected);
+    EXPECT_EQ(FileModeOf(path), 0640u);
+    {
+        WholeFileWriter abandoned(path);
+        abandoned.Write(std::string(200000, 'x'));
+        EXPECT_EQ(Entries().size(), 2u);
+    }
+    EXPECT_EQ(Content(path), expected);
+    EXPECT_EQ(Entries(), std::vector<std::string> { "records.csv" });
+}
+
 // Every version is a header naming its writer, its number and its length,
 // followed by that many copies of one letter: a reader can tell a whole
 // version from a torn or empty one.
