@@ -3,6 +3,7 @@
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
 #include "tests/support/AsUnprivilegedUser.h"
+#include "tests/support/ConcurrentWriters.h"
 #include "tests/support/FileMode.h"
 #include "tests/support/RecordingPlatform.h"
 
@@ -15,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::AsUnprivilegedUser;
 using test_support::FileModeOf;
+using test_support::ReadWhileWritersRun;
 using test_support::RecordedMessage;
 using test_support::RecordingPlatform;
 
@@ -451,28 +452,23 @@ TEST_F(DataFileTest, ConcurrentSavesNeverShowALoadATornFile)
         { "", "", "", "", "", "41" },
     };
     SaveCurrentData(path, saved[0]);
-    std::vector<pid_t> writers;
-    for (const ScoreTexts& texts : saved) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            for (int n = 0; n < 300; ++n)
-                SaveCurrentData(path, texts);
-            ::_exit(0);
-        }
-        writers.push_back(child);
-    }
     long loads = 0;
     long torn = 0;
-    for (std::size_t running = writers.size(); running > 0;) {
-        RestoredFields fields;
-        LoadPreviousData(path, fields.setter());
-        ++loads;
-        if (std::find(std::begin(saved), std::end(saved), fields.texts) == std::end(saved))
-            ++torn;
-        running = static_cast<std::size_t>(std::count_if(writers.begin(), writers.end(),
-            [](pid_t writer) { return ::waitpid(writer, nullptr, WNOHANG) == 0; }));
-    }
+    const int failedWriters = ReadWhileWritersRun(
+        std::size(saved),
+        [&](int w) {
+            for (int n = 0; n < 300; ++n)
+                SaveCurrentData(path, saved[w]);
+        },
+        [&] {
+            RestoredFields fields;
+            LoadPreviousData(path, fields.setter());
+            ++loads;
+            if (std::find(std::begin(saved), std::end(saved), fields.texts) == std::end(saved))
+                ++torn;
+        });
     EXPECT_EQ(torn, 0) << "of " << loads << " loads";
+    EXPECT_EQ(failedWriters, 0);
     EXPECT_EQ(FolderEntries(), std::vector<std::string> { "Kelvane.txt" });
 }
 

@@ -4,6 +4,7 @@
 #include "files/WholeFile.h"
 #include "files/detail/PendingTemporaryFiles.h"
 #include "tests/support/AsUnprivilegedUser.h"
+#include "tests/support/ConcurrentWriters.h"
 #include "tests/support/FileMode.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::AsUnprivilegedUser;
 using test_support::FileModeOf;
+using test_support::ReadWhileWritersRun;
 
 constexpr std::size_t kBound = 64 * 1024;
 
@@ -344,30 +346,21 @@ TEST_F(WholeFileTest, ConcurrentWritersNeverShowAReaderAnythingButAWholeVersion)
     constexpr int kVersions = 150;
     const std::string path = At("shared.txt");
     WriteWholeFile(path, Version(0, 0));
-    std::vector<pid_t> writers;
-    for (int w = 1; w <= kWriters; ++w) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            for (int n = 1; n <= kVersions; ++n)
-                WriteWholeFile(path, Version(w, n));
-            ::_exit(0);
-        }
-        writers.push_back(child);
-    }
     long reads = 0;
     long torn = 0;
-    int running = kWriters;
-    while (running > 0) {
-        const std::string content = ReadWholeFile(path, kBound);
-        ++reads;
-        if (!IsWholeVersion(content))
-            ++torn;
-        running = 0;
-        for (const pid_t writer : writers)
-            if (::waitpid(writer, nullptr, WNOHANG) == 0)
-                ++running;
-    }
+    const int failedWriters = ReadWhileWritersRun(
+        kWriters,
+        [&](int w) {
+            for (int n = 1; n <= kVersions; ++n)
+                WriteWholeFile(path, Version(w + 1, n));
+        },
+        [&] {
+            ++reads;
+            if (!IsWholeVersion(ReadWholeFile(path, kBound)))
+                ++torn;
+        });
     EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    EXPECT_EQ(failedWriters, 0);
     EXPECT_TRUE(IsWholeVersion(ReadWholeFile(path, kBound)));
     EXPECT_EQ(Entries(), std::vector<std::string> { "shared.txt" });
 }
