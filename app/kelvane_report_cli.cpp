@@ -4,11 +4,10 @@
 #include "Research/ProgressText.h"
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
-#include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/settings/Settings.h"
 #include "distrib/UniformStep.h"
+#include "kelvane/Analysis.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
 
@@ -405,26 +404,33 @@ int RunOneCase(const ReportCommand& command, std::ostream& out, std::ostream& er
     if (!ScoresFitTheFields(command.scores))
         return kReportStatusBadInput;
 
-    SetUniformState(command.start);
-    TextWorksheet worksheet(command.scores, options);
-    LineListResults results;
+    ComputeRequest request;
+    request.scores = command.scores;
+    request.options = options;
+    request.start = command.start;
+    request.decimalSeparator = command.decimalComma ? ',' : '.';
+    ReportLines lines;
     std::vector<Json> records;
-    RunResult last;
+    ComputeResult last;
     try {
         for (int r = 0; r < command.repeat; ++r) {
-            const UniformState start = GetUniformState();
-            last = RunAnalysis(worksheet, results);
+            last = Compute(request);
+            for (const ShownMessage& message : last.messages)
+                messages.ShowMessage(message.kind, message.text);
             if (last.outcome != RunOutcome::Completed)
                 return kReportStatusBadInput;
+            lines.insert(lines.end(), last.lines.begin(), last.lines.end());
             if (command.format != OutputFormat::Text)
-                records.push_back(RunRecordJson(*last.run, last.options, start));
+                records.push_back(RunRecordJson(*last.run, last.options, request.start));
+            request.start = last.end;
+            request.resultsHoldLines = true;
         }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);
         return kReportStatusError;
     }
     if (command.format == OutputFormat::Text) {
-        for (const std::string& line : results.lines)
+        for (const std::string& line : lines)
             out << line << '\n';
     } else if (command.format == OutputFormat::Json) {
         for (const Json& record : records)
@@ -436,7 +442,7 @@ int RunOneCase(const ReportCommand& command, std::ostream& out, std::ostream& er
     }
 #ifdef KELVANE_REPORT_FILES
     if ((!command.pdfFile.empty() || !command.chartFile.empty())
-        && !WriteReportFiles(results.lines, *last.run, command.pdfFile, command.chartFile, err))
+        && !WriteReportFiles(lines, *last.run, command.pdfFile, command.chartFile, err))
         return kReportStatusError;
 #endif
     return kReportStatusOk;
