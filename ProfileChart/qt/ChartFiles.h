@@ -1,6 +1,7 @@
 // The profile chart and the report as files: the chart as a PNG image, an
 // SVG drawing or a one-page PDF, and the report as a PDF of its text pages
-// followed by the chart's page. Every file is written whole or not at all.
+// followed by the chart's page. Each is drawn in memory and then written
+// whole (files/WholeFile.h), or not at all.
 #pragma once
 
 #include <QImage>

@@ -8,12 +8,19 @@
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "tests/ProfileChart/SvgBars.h"
 #include "tests/gui/PdfText.h"
+#include "tests/support/FileMode.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+
+using kelvane::test_support::FileModeOf;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::simplifiedNonEmpty;
@@ -142,6 +149,70 @@ private slots:
         const Run refused = RunTool({ "--scores", "85,,,,,", "--pdf", path("refused.pdf") });
         QCOMPARE(refused.status, 2);
         QVERIFY(!QFile::exists(path("refused.pdf")));
+    }
+
+    // A device or a pipe is written in place and stays what it was; a folder
+    // is refused; a link leads to its file; a new file is private.
+    void filesAreWrittenWhereTheNameLeads()
+    {
+        const QString pipe = path("pipe.pdf");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile file(pipe);
+            if (file.open(QIODevice::ReadOnly))
+                received = file.readAll();
+        });
+        const Run toPipe = RunTool({ "--scores", kScores, "--pdf", pipe });
+        reader.join();
+        QCOMPARE(toPipe.status, 0);
+        QVERIFY(received.startsWith("%PDF"));
+        QVERIFY(QFileInfo(pipe).isFile() == false && QFileInfo::exists(pipe));
+
+        // The test's own full device: one that a replacing writer would harm
+        // nothing else by destroying.
+        const QString full = path("full.png");
+        if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, ::makedev(1, 7)) == 0) {
+            const Run toFull = RunTool({ "--scores", kScores, "--chart", full });
+            QCOMPARE(toFull.status, 1);
+            QVERIFY2(toFull.err.contains(
+                         QStringLiteral("Cannot write the file %1: No space left on device").arg(full)),
+                qPrintable(toFull.err));
+            struct stat status { };
+            QVERIFY(::lstat(QFile::encodeName(full).constData(), &status) == 0 && S_ISCHR(status.st_mode));
+        }
+
+        QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("folder.svg")));
+        const Run toFolder = RunTool({ "--scores", kScores, "--chart", path("folder.svg") });
+        QCOMPARE(toFolder.status, 1);
+        QVERIFY2(toFolder.err.contains(
+                     QStringLiteral("Cannot write the file %1: Is a directory").arg(path("folder.svg"))),
+            qPrintable(toFolder.err));
+        QVERIFY(QDir(path("folder.svg")).isEmpty());
+
+        QVERIFY(QFile::link(path("kept.pdf"), path("link.pdf")));
+        const Run dangling = RunTool({ "--scores", kScores, "--pdf", path("link.pdf") });
+        QCOMPARE(dangling.status, 1);
+        QVERIFY2(
+            dangling.err.contains(QStringLiteral("Cannot write the file %1: it is a link to %2, which does "
+                                                 "not exist")
+                                      .arg(path("link.pdf"), path("kept.pdf"))),
+            qPrintable(dangling.err));
+        QFile kept(path("kept.pdf"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        QVERIFY(QFile::setPermissions(path("kept.pdf"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther));
+        QCOMPARE(RunTool({ "--scores", kScores, "--pdf", path("link.pdf") }).status, 0);
+        QVERIFY(QFileInfo(path("link.pdf")).isSymLink());
+        QCOMPARE(pdfInfo(path("kept.pdf"), QStringLiteral("Pages")).isEmpty(), false);
+        QCOMPARE(FileModeOf(path("kept.pdf").toStdString()), 0644u);
+
+        QCOMPARE(
+            RunTool({ "--scores", kScores, "--pdf", path("new.pdf"), "--chart", path("new.svg") }).status, 0);
+        for (const char* name : { "new.pdf", "new.svg" })
+            QCOMPARE(FileModeOf(path(name).toStdString()), 0600u);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "tests/gui/AccessibleNames.h"
 #include "tests/gui/PdfText.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 using kelvane::MessageKind;
 using kelvane::TfrmTemplateResults;
 using kelvane::test_support::accessibleName;
+using kelvane::test_support::FileModeOf;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::pdfPrinter;
@@ -272,6 +274,28 @@ private slots:
         saveTo(path("results.txt"));
         QCOMPARE(fileBytes(path("results.txt")), QByteArray("kept\r\n"));
         QCOMPARE(m_recorder->messages.size(), std::size_t(1));
+    }
+
+    // A report names a patient: a new file is its owner's alone, a replaced
+    // one keeps the mode the user gave it, and a link leads to its file.
+    void savedReportIsPrivateAndAReplacedOneKeepsItsMode()
+    {
+        m_results->appendLines({ "private" });
+        saveTo(path("new.txt"));
+        QCOMPARE(FileModeOf(path("new.txt").toStdString()), 0600u);
+
+        QFile shared(path("shared.txt"));
+        QVERIFY(shared.open(QIODevice::WriteOnly));
+        shared.close();
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path("shared.txt"), readable));
+        QVERIFY(QFile::link(path("shared.txt"), path("link.txt")));
+        saveTo(path("link.txt"));
+        QVERIFY(QFileInfo(path("link.txt")).isSymLink());
+        QCOMPARE(fileBytes(path("shared.txt")), QByteArray("private\r\n"));
+        QCOMPARE(FileModeOf(path("shared.txt").toStdString()), 0644u);
+        QVERIFY(m_recorder->messages.empty());
     }
 
     void saveDialogProposesTxtFilesAndAsksBeforeReplacing()
