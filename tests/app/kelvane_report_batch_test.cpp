@@ -52,12 +52,12 @@ const std::vector<Row> kRows = {
     { "r1", "78,95,104,69,88,84,,,", { "--scores", "78,95,104,69,88,84" } },
     { "r2", "55,60,100,100,100,,,,", { "--scores", "55,60,100,100,100," } },
     { "r3", "40,136,40,154,40,40,,,", { "--scores", "40,136,40,154,40,40" } },
-    { "r4", "60,,,,90,75,pairwise,yes,6",
-        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "6" } },
+    { "r4", "60,,,,90,75,pairwise,yes,1",
+        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "1%" } },
     { "r5", "70,,,,66,,pairwise,no,1%",
-        { "--scores", "70,,,,66,", "--differences", "pairwise", "--criterion", "6" } },
+        { "--scores", "70,,,,66,", "--differences", "Pairwise", "--criterion", "1" } },
     { "r6", "85,100,92,104,96,94,PAIRWISE,,15.87%",
-        { "--scores", "85,100,92,104,96,94", "--differences", "pairwise", "--criterion", "1" } },
+        { "--scores", "85,100,92,104,96,94", "--differences", "pairwise", "--criterion", "15.87" } },
     { "r7", "55,50,100,100,100,,pairwise,,",
         { "--scores", "55,50,100,100,100,", "--differences", "pairwise" } },
 };
@@ -87,7 +87,7 @@ TEST(KelvaneReportBatch, RowsEqualTheSingleCaseJsonInAnyOrder)
         std::vector<std::string> arguments = row.single;
         arguments.insert(arguments.end(), { "--format", "json" });
         const Outcome single = RunTool(arguments);
-        ASSERT_EQ(single.status, 0) << single.err;
+        ASSERT_EQ(single.status, ExitStatus::Done) << single.err;
         singles.push_back(Json::parse(single.out));
     }
 
@@ -98,7 +98,7 @@ TEST(KelvaneReportBatch, RowsEqualTheSingleCaseJsonInAnyOrder)
         std::initializer_list<const std::vector<Row>*> { &kRows, &shuffled }) {
         const std::string path = BatchFile("rows.csv", BatchOf(*rows));
         const Outcome batch = RunTool({ "--batch", path, "--format", "json", "--quiet" });
-        ASSERT_EQ(batch.status, 0) << batch.err;
+        ASSERT_EQ(batch.status, ExitStatus::Done) << batch.err;
         const std::vector<std::string> records = Lines(batch.out);
         ASSERT_EQ(records.size(), rows->size());
         for (std::size_t r = 0; r < rows->size(); ++r) {
@@ -118,10 +118,10 @@ TEST(KelvaneReportBatch, StartStateMovesEveryRowsStreamAsItMovesTheSingleCase)
 {
     const Outcome single
         = RunTool({ "--scores", "55,60,100,100,100,", "--format", "json", "--start-state", "1,2" });
-    ASSERT_EQ(single.status, 0) << single.err;
+    ASSERT_EQ(single.status, ExitStatus::Done) << single.err;
     const Outcome batch = RunTool({ "--batch", BatchFile("start.csv", "IM,VC,La,At,DM\n55,60,100,100,100\n"),
         "--format", "json", "--start-state", "1,2" });
-    ASSERT_EQ(batch.status, 0) << batch.err;
+    ASSERT_EQ(batch.status, ExitStatus::Done) << batch.err;
     EXPECT_EQ(Figures(Json::parse(batch.out)), Json::parse(single.out));
     EXPECT_EQ(Json::parse(single.out)["monte_carlo"]["start_state"], Json::array({ 1, 2 }));
 }
@@ -133,7 +133,7 @@ TEST(KelvaneReportBatch, CsvHoldsTheJsonFiguresUnderTheirPaths)
     const std::string path = BatchFile("csv.csv", BatchOf({ kRows[3], kRows[1] }));
     const Outcome json = RunTool({ "--batch", path, "--format", "json" });
     const Outcome csv = RunTool({ "--batch", path });
-    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(csv.status, ExitStatus::Done) << csv.err;
     const std::vector<std::string> records = Lines(json.out);
     const std::vector<std::string> rows = Lines(csv.out);
     ASSERT_EQ(rows.size(), 3u);
@@ -176,8 +176,8 @@ TEST(KelvaneReportBatch, BadRowsKeepTheirPlaceWithAnError)
                                 "\"open;85;100;;;;;\r\n"
                                 "last;85;100;;;;;5%\r\n";
     const Outcome batch = RunTool({ "--batch", BatchFile("bad.csv", content), "--format", "json" });
-    EXPECT_EQ(batch.status, 3);
-    EXPECT_EQ(batch.err, "");
+    EXPECT_EQ(batch.status, ExitStatus::RowsRefused);
+    EXPECT_EQ(batch.err, "7 of 9 rows refused; each has an error record.\n");
     const std::vector<std::string> records = Lines(batch.out);
     struct Expected {
         Json id;
@@ -199,9 +199,9 @@ TEST(KelvaneReportBatch, BadRowsKeepTheirPlaceWithAnError)
         { "long", 5, "line 5: Maximum length of input is 6 characters." },
         { "ragged", 6, "line 6: 3 cells where the header has 8" },
         { "option", 7,
-            "line 7: the criterion cell holds \"7\"; it takes a criterion row 0 to 6 or one of 25%, 15.87%, "
-            "15%, 10%, "
-            "5%, 2%, 1%" },
+            "line 7: the criterion cell holds \"7\"; it takes 25, 15.87, 15, 10, 5, 2 or 1 (a percentage, "
+            "with "
+            "or without %)" },
         { "quoted;id", 9, "" },
         { nullptr, 10, "line 10: a quoted cell opened on line 10 is never closed" },
         { "last", 11, "" },
@@ -243,13 +243,13 @@ TEST(KelvaneReportBatch, HeaderProblemsAreUsageErrorsBeforeAnyOutput)
         SCOPED_TRACE(c.message);
         const std::string path = BatchFile("header.csv", c.content);
         const Outcome batch = RunTool({ "--batch", path });
-        EXPECT_EQ(batch.status, 2);
+        EXPECT_EQ(batch.status, ExitStatus::Refused);
         EXPECT_EQ(batch.out, "");
         EXPECT_EQ(batch.err, "kelvane-report: " + path + ": " + c.message + "\n");
     }
     const Outcome missing = RunTool({ "--batch", "/nonexistent/sample.csv" });
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "Cannot read the batch file /nonexistent/sample.csv\n");
+    EXPECT_EQ(missing.status, ExitStatus::Refused);
+    EXPECT_EQ(missing.err, "Cannot read the batch file /nonexistent/sample.csv: No such file or directory\n");
 }
 
 // --output: the file appears complete or not at all.
@@ -258,13 +258,13 @@ TEST(KelvaneReportBatch, OutputFileAppearsOnlyWhenComplete)
     const std::string output = ::testing::TempDir() + "/records.jsonl";
     std::filesystem::remove(output);
     const Outcome bad = RunTool({ "--batch", BatchFile("unknown.csv", "IM,Q\n"), "--output", output });
-    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.status, ExitStatus::Refused);
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
 
     const Outcome good = RunTool(
         { "--batch", BatchFile("few.csv", "IM,VC\n85,\n"), "--format", "json", "--output", output });
-    EXPECT_EQ(good.status, 3);
+    EXPECT_EQ(good.status, ExitStatus::RowsRefused);
     EXPECT_EQ(good.out, "");
     std::ifstream file(output);
     std::string line;
@@ -288,7 +288,7 @@ TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
     });
     const Outcome piped = RunTool({ "--batch", batch, "--format", "json", "--output", pipe.string() });
     reader.join();
-    EXPECT_EQ(piped.status, 3);
+    EXPECT_EQ(piped.status, ExitStatus::RowsRefused);
     EXPECT_EQ(Json::parse(received)["line"], 2);
     EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
     std::filesystem::remove(pipe);
@@ -300,7 +300,7 @@ TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
     std::ofstream(target) << "old\n";
     std::filesystem::create_symlink(target, link);
     const Outcome linked = RunTool({ "--batch", batch, "--format", "json", "--output", link.string() });
-    EXPECT_EQ(linked.status, 3);
+    EXPECT_EQ(linked.status, ExitStatus::RowsRefused);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     std::ifstream written(target);
     std::string line;

@@ -1,6 +1,6 @@
 // kelvane-report run in-process: its report is the frame's report for the
 // same inputs, its refusals are the worksheet's messages with status 2, and
-// malformed arguments get the usage text with status 2.
+// malformed arguments get a one-line message with status 2.
 #include "app/kelvane_report_cli.h"
 
 #include "TemplateForm/core/AnalysisRunFrame.h"
@@ -28,8 +28,8 @@ std::string DataFile(const std::string& name)
 TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
 {
     const Outcome tool = RunTool({ "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni",
-        "--criterion", "6", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma" });
-    ASSERT_EQ(tool.status, 0) << tool.err;
+        "--criterion", "1", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma" });
+    ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
     EXPECT_EQ(tool.err, "");
     EXPECT_EQ(DecimalSeparator(), '.'); // the comma was for that run only
 
@@ -55,7 +55,7 @@ TEST(KelvaneReport, RepeatAccumulatesReportsWithTheSeparatorAndAContinuedStream)
 {
     const Outcome tool
         = RunTool({ "--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2" });
-    ASSERT_EQ(tool.status, 0) << tool.err;
+    ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
     EXPECT_TRUE(SameLines(SplitLines(tool.out), ReadExpectedLines("e2e_pairwise_twice.txt")));
 }
 
@@ -79,7 +79,7 @@ const RefusalCase kRefusals[] = {
     { "LongerThanAField", { "--scores", "85,100.255,92,104,96,94" },
         "Maximum length of input is 6 characters.\n" },
     { "NotesFileMissing", { "--scores", "85,100,92,104,96,94", "--notes", "/nonexistent/notes.txt" },
-        "Cannot read the notes file /nonexistent/notes.txt\n" },
+        "Cannot read the notes file /nonexistent/notes.txt: No such file or directory\n" },
     { "NotesLongerThanTheBox",
         { "--scores", "85,100,92,104,96,94", "--notes", DataFile("notes_too_long.txt") },
         DataFile("notes_too_long.txt")
@@ -92,7 +92,7 @@ class KelvaneReportRefusals : public ::testing::TestWithParam<RefusalCase> { };
 TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
 {
     const Outcome tool = RunTool(GetParam().arguments);
-    EXPECT_EQ(tool.status, 2);
+    EXPECT_EQ(tool.status, ExitStatus::Refused);
     EXPECT_EQ(tool.err, GetParam().err);
     EXPECT_EQ(tool.out, "");
 }
@@ -106,6 +106,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+const std::string kCriterionProblem
+    = "--criterion takes 25, 15.87, 15, 10, 5, 2 or 1 (a percentage, with or without %), not ";
+
 const std::string kStartStateProblem = "--start-state takes S1,S2 with S1 a whole number from 1 to "
                                        "2147483562 and S2 one from 1 to 2147483398, not ";
 
@@ -114,7 +117,8 @@ struct UsageCase {
     std::string problem;
 };
 
-TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
+// One line says what is wrong, the next where the usage is.
+TEST(KelvaneReport, MalformedArgumentsGetOneLineAndTheHelpHintWithStatus2)
 {
     const UsageCase cases[] = {
         { {}, "--scores or --batch is required" },
@@ -123,10 +127,7 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
         { { "--scores", "85,100,92,104,96,94," },
             "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 7" },
         { { "--scores" }, "--scores: 1 required IM,VC,La,At,DM,TS missing" },
-        { { "--scores", "85,100,92,104,96,94", "--criterion", "7" },
-            "--criterion takes a whole number from 0 to 6, not 7" },
-        { { "--scores", "85,100,92,104,96,94", "--criterion", "-1" },
-            "--criterion takes a whole number from 0 to 6, not -1" },
+        { { "--scores", "85,100,92,104,96,94", "--criterion", "7" }, kCriterionProblem + "7" },
         { { "--scores", "85,100,92,104,96,94", "--differences", "both" },
             "--differences takes pairwise or deviations, not both" },
         { { "--scores", "85,100,92,104,96,94", "--repeat", "0" },
@@ -134,9 +135,10 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
         { { "--scores", "85,100,92,104,96,94", "--notes", "" }, "--notes needs a file name" },
         { { "--scores", "85,100,92,104,96,94", "--bonferroni", "--bonferroni" },
             "--bonferroni is given more than once" },
-        { { "--scores", "85,100,92,104,96,94", "--verbose" },
-            "The following argument was not expected: --verbose" },
-        { { "85,100,92,104,96,94" }, "The following argument was not expected: 85,100,92,104,96,94" },
+        { { "--scores", "85,100,92,104,96,94", "--verbose" }, "unexpected argument: --verbose" },
+        { { "85,100,92,104,96,94" }, "unexpected argument: 85,100,92,104,96,94" },
+        { { "--scores", "85,100,92,104,96,94", "one", "--two", "three" },
+            "unexpected arguments: one --two three" },
         { { "--scores", "85,100,92,104,96,94", "--criterion", "1", "--criterion", "1" },
             "--criterion is given more than once" },
         { { "--scores", "85,100,92,104,96,94", "--batch", "rows.csv" },
@@ -159,8 +161,8 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.problem);
         const Outcome tool = RunTool(c.arguments);
-        EXPECT_EQ(tool.status, 2);
-        EXPECT_EQ(tool.err, "kelvane-report: " + c.problem + "\n\n" + ReportUsageText());
+        EXPECT_EQ(tool.status, ExitStatus::Refused);
+        EXPECT_EQ(tool.err, "kelvane-report: " + c.problem + "\nRun 'kelvane-report --help' for usage.\n");
         EXPECT_EQ(tool.out, "");
     }
 }
@@ -168,7 +170,7 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
 TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
 {
     const Outcome tool = RunTool({ "--scores", "85", "--help" });
-    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.status, ExitStatus::Done);
     EXPECT_EQ(tool.out, ReportUsageText());
     EXPECT_EQ(tool.err, "");
     for (const char* option :
@@ -181,7 +183,7 @@ TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
 TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
 {
     const Outcome tool = RunTool({ "--version", "--scores", "85" });
-    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.status, ExitStatus::Done);
     EXPECT_EQ(tool.out, "kelvane-report " KELVANE_PROJECT_VERSION "\n");
     EXPECT_EQ(tool.err, "");
 }
@@ -190,7 +192,7 @@ TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
 TEST(KelvaneReport, StartStateStartsTheRandomStreamThere)
 {
     const Outcome tool = RunTool({ "--scores", "70,100,100,100,100,95", "--start-state", "12345,678" });
-    ASSERT_EQ(tool.status, 0) << tool.err;
+    ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
     TextWorksheet worksheet({ "70", "100", "100", "100", "100", "95" }, ReportOptions {});
     LineListResults results;
     SetUniformState({ 12345, 678 });
