@@ -1,12 +1,9 @@
 #include "app/kelvane_report_run.h"
 
-#include "Research/CaseCompute.h"
 #include "Research/RecordColumns.h"
-#include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/kelvane_report_output.h"
-#include "numfmt/NumberFormat.h"
+#include "kelvane/Analysis.h"
 #include "platform/Platform.h"
 
 #include <cerrno>
@@ -144,7 +141,10 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
 {
     StreamPlatform messages(err);
     PlatformScope installed(messages);
-    DecimalSeparatorScope separator(command.decimalComma ? ',' : '.');
+    const auto show = [&](const std::vector<ShownMessage>& shown) {
+        for (const ShownMessage& message : shown)
+            messages.ShowMessage(message.kind, message.text);
+    };
 
     CaseReport report;
     ReportOptions options = command.options;
@@ -162,32 +162,42 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
             return report;
         }
     }
-    if (!ScoresFitTheFields(command.scores)) {
-        report.status = ExitStatus::Refused;
-        return report;
+    // A text longer than the worksheet's fields take could never have been
+    // typed into one.
+    for (const std::string& text : command.scores) {
+        const LengthCheck length = CheckScoreLength(text);
+        if (length.text != text) {
+            show(length.messages);
+            report.status = ExitStatus::Refused;
+            return report;
+        }
     }
 
-    SetUniformState(command.start);
-    TextWorksheet worksheet(command.scores, options);
-    LineListResults results;
+    ComputeRequest request;
+    request.scores = command.scores;
+    request.options = options;
+    request.start = command.start;
+    request.decimalSeparator = command.decimalComma ? ',' : '.';
     try {
         for (int r = 0; r < command.repeat; ++r) {
-            const UniformState start = GetUniformState();
-            const RunResult run = RunAnalysis(worksheet, results);
+            const ComputeResult run = Compute(request);
+            show(run.messages);
             if (run.outcome != RunOutcome::Completed) {
                 report.status = ExitStatus::Refused;
                 return report;
             }
+            report.lines.insert(report.lines.end(), run.lines.begin(), run.lines.end());
             if (command.format != OutputFormat::Text)
-                report.records.push_back(RunRecordJson(*run.run, run.options, start));
+                report.records.push_back(RunRecordJson(*run.run, run.options, request.start));
             report.last = run.run;
+            request.start = run.end;
+            request.resultsHoldLines = true;
         }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);
         report.status = ExitStatus::Failed;
         return report;
     }
-    report.lines = std::move(results.lines);
     return report;
 }
 
