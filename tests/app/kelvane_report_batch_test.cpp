@@ -1,6 +1,7 @@
 // kelvane-report --batch: each row's record is the single case's JSON, in
 // the file's order whatever that order is, and rows that cannot be computed
 // keep their place with an error.
+#include "Research/BatchRun.h"
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
 #include "app/kelvane_report_cli.h"
@@ -306,6 +307,137 @@ TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
     std::string line;
     ASSERT_TRUE(std::getline(written, line));
     EXPECT_EQ(Json::parse(line)["line"], 2);
+}
+
+// A spreadsheet runs a text cell that starts with =, +, -, @, a tab or a
+// carriage return as a formula: the CSV gives such ids an apostrophe,
+// numbers (negative z among them) stay as they are, JSON keeps the id.
+TEST(KelvaneReportBatch, CsvTextCellsNeverStartAFormula)
+{
+    const struct {
+        std::string id; // as the batch file writes it
+        std::string given; // the id as read
+        std::string csvCell; // its CSV cell
+    } cases[] = {
+        { "\"=HYPERLINK(\"\"http://x\"\")\"", "=HYPERLINK(\"http://x\")",
+            "\"'=HYPERLINK(\"\"http://x\"\")\"" },
+        { "+cmd|x", "+cmd|x", "'+cmd|x" },
+        { "-5", "-5", "'-5" },
+        { "@SUM(1)", "@SUM(1)", "'@SUM(1)" },
+        { "\"\ttab\"", "\ttab", "'\ttab" },
+        { "\"\rreturn\"", "\rreturn", "\"'\rreturn\"" },
+        { "P01", "P01", "P01" },
+        { "a=b", "a=b", "a=b" },
+    };
+    std::string content = "id,IM,VC\n";
+    for (const auto& c : cases)
+        content += c.id + ",40,100\n";
+    const std::string path = BatchFile("formulas.csv", content);
+    const Outcome csv = RunTool({ "--batch", path });
+    const Outcome json = RunTool({ "--batch", path, "--format", "json" });
+    ASSERT_EQ(csv.status, ExitStatus::Done) << csv.err;
+    ASSERT_EQ(json.status, ExitStatus::Done) << json.err;
+    const std::vector<std::string> records = Lines(json.out);
+    ASSERT_EQ(records.size(), std::size(cases));
+    // Each CSV record starts with the schema and the id.
+    std::size_t r = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(Json::parse(records[r++])["id"], c.given);
+        EXPECT_NE(csv.out.find("\n1," + c.csvCell + ","), std::string::npos);
+    }
+    // z of IM = (40 - 100) / 15, a negative number, written as JSON writes it.
+    EXPECT_NE(csv.out.find(",40.0,-4.0,"), std::string::npos);
+}
+
+// In a semicolon-separated file the comma may be a score's decimal
+// separator, as such spreadsheets write it; in a comma-separated file a
+// quoted comma is still no number.
+TEST(KelvaneReportBatch, DecimalCommaOnlyInSemicolonFiles)
+{
+    const struct {
+        std::string content;
+        Json score; // IM's score, or null with an error
+    } cases[] = {
+        { "IM;VC\n84,5;100\n", 84.5 },
+        { "IM;VC\n 84,5 ;100\n", 84.5 },
+        { "IM;VC\n84.5;100\n", 84.5 },
+        { "IM;VC\n84;100,25\n", 84.0 },
+        { "IM;VC\n8,4,5;100\n", nullptr },
+        { "IM;VC\n1.084,5;100\n", nullptr },
+        { "IM,VC\n\"84,5\",100\n", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const Outcome batch = RunTool({ "--batch", BatchFile("comma.csv", c.content), "--format", "json" });
+        const Json record = Json::parse(batch.out);
+        if (c.score.is_null()) {
+            EXPECT_EQ(batch.status, ExitStatus::RowsRefused);
+            EXPECT_TRUE(record.contains("error"));
+        } else {
+            ASSERT_EQ(batch.status, ExitStatus::Done) << batch.out;
+            EXPECT_EQ(record["indexes"]["IM"]["score"], c.score);
+        }
+    }
+}
+
+// A file that cannot be a batch says what it is instead.
+TEST(KelvaneReportBatch, FoldersAndOtherEncodingsAreNamed)
+{
+    const std::string folder = ::testing::TempDir() + "/batch-folder";
+    std::filesystem::create_directories(folder);
+    const Outcome directory = RunTool({ "--batch", folder });
+    EXPECT_EQ(directory.status, ExitStatus::Refused);
+    EXPECT_EQ(directory.err, "Cannot read the batch file " + folder + ": it is a folder, not a file\n");
+
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        { std::string("\xFF\xFEI\0M\0,\0V\0C\0\n\0", 16),
+            "the file is UTF-16 text (little-endian, with a byte-order mark), not UTF-8" },
+        { std::string("\xFE\xFF\0I\0M\0,\0V\0C\0\n", 16),
+            "the file is UTF-16 text (big-endian, with a byte-order mark), not UTF-8" },
+        { std::string("I\0M\0,\0V\0C\0\r\0\n\0", 14),
+            "the header line holds zero bytes: the file looks like UTF-16 text, not UTF-8" },
+        { "\xEF\xBB\xBF\xEF\xBB\xBFIM,VC\n85,100\n",
+            "the file starts with two UTF-8 byte-order marks; a UTF-8 file has one at most" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string path = BatchFile("encoding.csv", c.content);
+        const Outcome batch = RunTool({ "--batch", path });
+        EXPECT_EQ(batch.status, ExitStatus::Refused);
+        EXPECT_EQ(batch.err, "kelvane-report: " + path + ": " + c.message + "\n");
+        EXPECT_EQ(batch.out, "");
+    }
+}
+
+// A stream buffer that takes nothing, as a full disk.
+class RefusingBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// Output that cannot be written stops the batch before the next row is
+// computed, not after the last.
+TEST(KelvaneReportBatch, OutputThatFailsStopsTheBatchAtOnce)
+{
+    for (const RecordFormat format : { RecordFormat::Csv, RecordFormat::Json }) {
+        std::istringstream in("IM,VC\n85,100\n86,100\n87,100\n");
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        BatchSettings settings;
+        settings.format = format;
+        long progressCalls = 0;
+        const BatchSummary summary
+            = RunBatch(in, out, settings, [&](long, std::uint64_t) { ++progressCalls; });
+        EXPECT_TRUE(summary.outputFailed);
+        EXPECT_EQ(summary.rows, 0);
+        EXPECT_EQ(progressCalls, 0);
+        EXPECT_LE(summary.simulations, 1);
+    }
 }
 
 } // namespace
