@@ -394,9 +394,9 @@ TEST(KelvaneReportBatch, FoldersAndOtherEncodingsAreNamed)
         std::string content;
         std::string message;
     } cases[] = {
-        { std::string("\xFF\xFEI\0M\0,\0V\0C\0\n\0", 16),
+        { std::string("\xFF\xFEI\0M\0,\0V\0C\0\n\0", 14),
             "the file is UTF-16 text (little-endian, with a byte-order mark), not UTF-8" },
-        { std::string("\xFE\xFF\0I\0M\0,\0V\0C\0\n", 16),
+        { std::string("\xFE\xFF\0I\0M\0,\0V\0C\0\n", 14),
             "the file is UTF-16 text (big-endian, with a byte-order mark), not UTF-8" },
         { std::string("I\0M\0,\0V\0C\0\r\0\n\0", 14),
             "the header line holds zero bytes: the file looks like UTF-16 text, not UTF-8" },

@@ -468,8 +468,9 @@ TEST(KelvaneReportNotes, ControlCharactersOtherThanTabAndLineEndsAreRefused)
         std::vector<std::string> lines;
         std::string message;
         EXPECT_EQ(NotesFromFileText(c.content, lines, message), c.message.empty());
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(message, c.message + "; the notes take text, tabs and line breaks only.");
+        }
     }
 }
 
