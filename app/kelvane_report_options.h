@@ -4,7 +4,7 @@
 
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <array>
 #include <string>

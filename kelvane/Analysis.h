@@ -9,7 +9,7 @@
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "platform/Platform.h"
 
 #include <array>
