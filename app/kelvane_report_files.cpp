@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <ostream>
@@ -12,12 +13,22 @@
 namespace kelvane {
 namespace {
 
+// Qt's own notes about its surroundings (no XDG_RUNTIME_DIR, a font it
+// substitutes) say nothing about the files written, and a tool that
+// succeeds prints nothing on standard error; Qt's errors still show.
+void ShowOnlyQtErrors(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "kelvane-report: %s\n", message.toLocal8Bit().constData());
+}
+
 // Qt's painter needs an application object; the tool runs without a
 // display, so Qt draws offscreen unless a platform was asked for.
 std::unique_ptr<QGuiApplication> StartQtIfNeeded()
 {
     if (QCoreApplication::instance())
         return nullptr;
+    qInstallMessageHandler(ShowOnlyQtErrors);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;

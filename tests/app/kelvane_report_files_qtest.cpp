@@ -33,8 +33,9 @@ struct Run {
     QString err;
 };
 
-// The program with no display and no Qt platform named: it must draw
-// offscreen by itself.
+// The program with no display, no Qt platform named and no runtime folder
+// (as under cron or ssh): it must draw offscreen by itself, without a word
+// on standard error about its surroundings.
 Run RunTool(const QStringList& arguments)
 {
     QProcess process;
@@ -42,6 +43,7 @@ Run RunTool(const QStringList& arguments)
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KELVANE_REPORT_PROGRAM), arguments);
     if (!process.waitForFinished(120000))
@@ -80,6 +82,7 @@ private slots:
         const Run plain = RunTool({ "--scores", kScores, "--repeat", "2" });
         const Run withPdf = RunTool({ "--scores", kScores, "--repeat", "2", "--pdf", path("report.pdf") });
         QCOMPARE(withPdf.status, 0);
+        QCOMPARE(withPdf.err, QString());
         QCOMPARE(withPdf.out, plain.out);
 
         const QList<QStringList> pages = pdfPages(path("report.pdf"));
@@ -100,6 +103,7 @@ private slots:
     {
         const Run run = RunTool({ "--scores", kScores, "--chart", path("chart.svg") });
         QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
         const kelvane::test_support::SvgBars svg = kelvane::test_support::ReadSvgBars(path("chart.svg"));
         QVERIFY(svg.parsed);
         const kelvane::ProfileChartModel chart = ChartOfScores();

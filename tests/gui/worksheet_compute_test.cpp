@@ -386,7 +386,7 @@ private slots:
         QVERIFY(m_recorder->messages.empty());
         const QStringList report = m_windows->resultLines();
         QCOMPARE(report, expectedReport("e2e_deviations_bonferroni.txt"));
-        QCOMPARE(kelvaneReport({ "--scores", "110,120,,105,115,112", "--bonferroni", "--criterion", "0",
+        QCOMPARE(kelvaneReport({ "--scores", "110,120,,105,115,112", "--bonferroni", "--criterion", "25",
                      "--notes", KELVANE_TEST_DATA_DIR "/notes_three_lines.txt" }),
             report);
     }
