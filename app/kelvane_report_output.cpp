@@ -1,11 +1,10 @@
 #include "app/kelvane_report_output.h"
 
+#include "files/WholeFile.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <ostream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -59,104 +58,83 @@ std::string WriteFailureReason(const std::ostream& out)
     return "the output stream failed";
 }
 
-namespace {
+// A stream buffer that hands its bytes to a whole-file writer, keeping the
+// reason of the first write that failed.
+class WholeFileBuffer final : public std::streambuf {
+public:
+    explicit WholeFileBuffer(WholeFileWriter& writer)
+        : m_writer(writer)
+    {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
+    const std::string& problem() const { return m_problem; }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!WriteBuffered())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return WriteBuffered() ? 0 : -1; }
 
-} // namespace
+private:
+    bool WriteBuffered()
+    {
+        if (!m_problem.empty())
+            return false;
+        try {
+            m_writer.Write(std::string_view(pbase(), static_cast<std::size_t>(pptr() - pbase())));
+        } catch (const FileError& error) {
+            m_problem = error.reason();
+            return false;
+        }
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return true;
+    }
+
+    WholeFileWriter& m_writer;
+    std::string m_problem;
+    std::array<char, 65536> m_buffer {};
+};
 
 std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& problem)
 {
-    struct stat status { };
-    if (::stat(path.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) {
-            problem = SystemReason(EISDIR);
-            return nullptr;
-        }
-        if (!S_ISREG(status.st_mode)) {
-            const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (descriptor < 0) {
-                problem = SystemReason(errno);
-                return nullptr;
-            }
-            return std::unique_ptr<OutputFile>(new OutputFile(descriptor, path, ""));
-        }
-    } else if (errno != ENOENT) {
-        problem = SystemReason(errno);
-        return nullptr;
-    } else if (::lstat(path.c_str(), &status) == 0) {
-        problem = "it is a symbolic link to a file that does not exist";
+    try {
+        return std::unique_ptr<OutputFile>(
+            new OutputFile(std::make_unique<WholeFileWriter>(path, WriteOptions { .kind = "output file" })));
+    } catch (const FileError& error) {
+        problem = error.reason();
         return nullptr;
     }
-    const bool exists = S_ISREG(status.st_mode);
-    std::string finalPath = path;
-    if (exists) {
-        char* resolved = ::realpath(path.c_str(), nullptr);
-        if (resolved == nullptr) {
-            problem = SystemReason(errno);
-            return nullptr;
-        }
-        finalPath = resolved;
-        std::free(resolved);
-    }
-    std::string temporary = FolderOf(finalPath) + "/.kelvane-report-XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        problem = SystemReason(errno);
-        return nullptr;
-    }
-    if (exists)
-        ::fchmod(descriptor, status.st_mode & 07777);
-    return std::unique_ptr<OutputFile>(new OutputFile(descriptor, finalPath, temporary));
 }
 
-OutputFile::OutputFile(int descriptor, std::string finalPath, std::string temporaryPath)
-    : m_descriptor(descriptor)
-    , m_finalPath(std::move(finalPath))
-    , m_temporaryPath(std::move(temporaryPath))
-    , m_buffer(std::make_unique<DescriptorBuffer>(descriptor))
+OutputFile::OutputFile(std::unique_ptr<WholeFileWriter> writer)
+    : m_writer(std::move(writer))
+    , m_buffer(std::make_unique<WholeFileBuffer>(*m_writer))
     , m_stream(std::make_unique<std::ostream>(m_buffer.get()))
 {
 }
 
-OutputFile::~OutputFile()
-{
-    m_stream.reset();
-    m_buffer.reset();
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-    if (!m_committed && !m_temporaryPath.empty())
-        ::unlink(m_temporaryPath.c_str());
-}
+// Without Commit the writer removes its temporary file.
+OutputFile::~OutputFile() = default;
 
 bool OutputFile::Commit(std::string& problem)
 {
     if (!m_stream->flush()) {
-        problem = WriteFailureReason(*m_stream);
+        problem = m_buffer->problem().empty() ? "the output stream failed" : m_buffer->problem();
         return false;
     }
-    const bool regular = !m_temporaryPath.empty();
-    if (regular && ::fsync(m_descriptor) != 0) {
-        problem = SystemReason(errno);
+    try {
+        m_writer->Commit();
+    } catch (const FileError& error) {
+        problem = error.reason();
         return false;
     }
-    const int closed = ::close(m_descriptor);
-    m_descriptor = -1;
-    if (closed != 0 && errno != EINTR) {
-        problem = SystemReason(errno);
-        return false;
-    }
-    if (regular && ::rename(m_temporaryPath.c_str(), m_finalPath.c_str()) != 0) {
-        problem = SystemReason(errno);
-        return false;
-    }
-    m_committed = true;
     return true;
 }
 

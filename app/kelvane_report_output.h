@@ -45,15 +45,19 @@ std::string WriteFailureReason(const std::ostream& out);
 // Why the system refused `error`, as a message's last words.
 std::string SystemReason(int error);
 
-// The --output file. A regular file (or one that does not exist yet) is
-// written under a unique name in its folder and renamed over it by Commit,
-// keeping the mode of the file it replaces; through a symbolic link, over
-// the file it names. A device or a pipe is written in place.
+class WholeFileBuffer;
+class WholeFileWriter;
+
+// The --output file, written through the program's whole-file writer: a
+// regular file (or one that does not exist yet) appears only when complete
+// and keeps the mode of the file it replaces (a new one is private to its
+// owner); through a symbolic link, the file it names; a device or a pipe is
+// written in place.
 class OutputFile {
 public:
     // Nothing when the file cannot be written, with the reason in `problem`.
     static std::unique_ptr<OutputFile> Open(const std::string& path, std::string& problem);
-    ~OutputFile(); // removes the unique file unless committed
+    ~OutputFile(); // the file stays as it was unless committed
 
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -63,14 +67,11 @@ public:
     bool Commit(std::string& problem);
 
 private:
-    OutputFile(int descriptor, std::string finalPath, std::string temporaryPath);
+    explicit OutputFile(std::unique_ptr<WholeFileWriter> writer);
 
-    int m_descriptor;
-    std::string m_finalPath;
-    std::string m_temporaryPath; // empty: written in place
-    std::unique_ptr<DescriptorBuffer> m_buffer;
+    std::unique_ptr<WholeFileWriter> m_writer;
+    std::unique_ptr<WholeFileBuffer> m_buffer;
     std::unique_ptr<std::ostream> m_stream;
-    bool m_committed = false;
 };
 
 } // namespace kelvane

@@ -3,14 +3,11 @@
 #include "Research/RecordColumns.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/kelvane_report_output.h"
+#include "files/WholeFile.h"
 #include "kelvane/Analysis.h"
 #include "platform/Platform.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <ostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kelvane {
 namespace {
@@ -22,40 +19,13 @@ constexpr std::size_t kMaxNotesFileBytes = 1 << 20;
 // The notes file's content; false with the reason when it cannot be read.
 bool ReadNotesFile(const std::string& path, std::string& content, std::string& reason)
 {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) {
-        reason = SystemReason(errno);
+    try {
+        content = ReadWholeFile(path, kMaxNotesFileBytes, "notes file");
+        return true;
+    } catch (const FileError& error) {
+        reason = error.reason();
         return false;
     }
-    struct stat status { };
-    bool ok = ::fstat(descriptor, &status) == 0;
-    if (ok && S_ISDIR(status.st_mode)) {
-        reason = SystemReason(EISDIR);
-        ok = false;
-    } else if (ok && !S_ISREG(status.st_mode)) {
-        reason = "it is not a regular file";
-        ok = false;
-    }
-    content.clear();
-    char chunk[65536];
-    while (ok && content.size() <= kMaxNotesFileBytes) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
-        if (got > 0)
-            content.append(chunk, static_cast<std::size_t>(got));
-        else if (got == 0)
-            break;
-        else if (errno != EINTR) {
-            reason = SystemReason(errno);
-            ok = false;
-        }
-    }
-    ::close(descriptor);
-    if (ok && content.size() > kMaxNotesFileBytes) {
-        reason = "it holds more than 1 MiB, and the notes box takes at most " + std::to_string(kNotesBoxLimit)
-            + " characters";
-        ok = false;
-    }
-    return ok;
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator)
