@@ -7,14 +7,11 @@
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "TemplateForm/core/NotesLength.h"
+#include "app/kelvane_report_files.h"
 #include "app/settings/Settings.h"
 #include "distrib/UniformStep.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
-
-#ifdef KELVANE_REPORT_FILES
-#include "app/kelvane_report_files.h"
-#endif
 
 #include <CLI/CLI.hpp>
 
@@ -410,12 +407,17 @@ int RunOneCase(const ReportCommand& command, std::ostream& out, std::ostream& er
     LineListResults results;
     std::vector<Json> records;
     RunResult last;
+    std::vector<ComputedReport> computed; // each Compute's report, for --pdf
     try {
         for (int r = 0; r < command.repeat; ++r) {
             const UniformState start = GetUniformState();
+            const std::size_t firstLine = results.lines.size();
             last = RunAnalysis(worksheet, results);
             if (last.outcome != RunOutcome::Completed)
                 return kReportStatusBadInput;
+            computed.push_back({ ReportLines(results.lines.begin() + static_cast<std::ptrdiff_t>(firstLine),
+                                     results.lines.end()),
+                last.run, last.options });
             if (command.format != OutputFormat::Text)
                 records.push_back(RunRecordJson(*last.run, last.options, start));
         }
@@ -436,7 +438,7 @@ int RunOneCase(const ReportCommand& command, std::ostream& out, std::ostream& er
     }
 #ifdef KELVANE_REPORT_FILES
     if ((!command.pdfFile.empty() || !command.chartFile.empty())
-        && !WriteReportFiles(results.lines, *last.run, command.pdfFile, command.chartFile, err))
+        && !WriteReportFiles(computed, command.pdfFile, command.chartFile, err))
         return kReportStatusError;
 #endif
     return kReportStatusOk;
