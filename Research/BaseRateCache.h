@@ -13,7 +13,7 @@
 #pragma once
 
 #include "TemplateForm/core/AnalysisRun.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Research/BatchInput.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <cstdint>
 #include <functional>

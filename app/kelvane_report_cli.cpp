@@ -4,12 +4,11 @@
 #include "Research/ProgressText.h"
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
-#include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/kelvane_report_files.h"
 #include "app/settings/Settings.h"
 #include "distrib/UniformStep.h"
+#include "kelvane/Analysis.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
 
@@ -402,31 +401,35 @@ int RunOneCase(const ReportCommand& command, std::ostream& out, std::ostream& er
     if (!ScoresFitTheFields(command.scores))
         return kReportStatusBadInput;
 
-    SetUniformState(command.start);
-    TextWorksheet worksheet(command.scores, options);
-    LineListResults results;
+    ComputeRequest request;
+    request.scores = command.scores;
+    request.options = options;
+    request.start = command.start;
+    request.decimalSeparator = command.decimalComma ? ',' : '.';
+    ReportLines lines;
     std::vector<Json> records;
-    RunResult last;
+    ComputeResult last;
     std::vector<ComputedReport> computed; // each Compute's report, for --pdf
     try {
         for (int r = 0; r < command.repeat; ++r) {
-            const UniformState start = GetUniformState();
-            const std::size_t firstLine = results.lines.size();
-            last = RunAnalysis(worksheet, results);
+            last = Compute(request);
+            for (const ShownMessage& message : last.messages)
+                messages.ShowMessage(message.kind, message.text);
             if (last.outcome != RunOutcome::Completed)
                 return kReportStatusBadInput;
-            computed.push_back({ ReportLines(results.lines.begin() + static_cast<std::ptrdiff_t>(firstLine),
-                                     results.lines.end()),
-                last.run, last.options });
+            lines.insert(lines.end(), last.lines.begin(), last.lines.end());
+            computed.push_back({ last.lines, last.run, last.options });
             if (command.format != OutputFormat::Text)
-                records.push_back(RunRecordJson(*last.run, last.options, start));
+                records.push_back(RunRecordJson(*last.run, last.options, request.start));
+            request.start = last.end;
+            request.resultsHoldLines = true;
         }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);
         return kReportStatusError;
     }
     if (command.format == OutputFormat::Text) {
-        for (const std::string& line : results.lines)
+        for (const std::string& line : lines)
             out << line << '\n';
     } else if (command.format == OutputFormat::Json) {
         for (const Json& record : records)

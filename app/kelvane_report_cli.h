@@ -8,7 +8,7 @@
 #include "Research/BatchRun.h"
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <array>
 #include <iosfwd>

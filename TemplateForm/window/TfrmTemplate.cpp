@@ -522,7 +522,7 @@ void TfrmTemplate::cmdComputeClick()
         throw std::logic_error("The worksheet has no results window");
     WorksheetWindowView worksheet(*this);
     ResultsWindowView results(*this, *m_results);
-    const RunResult result = RunAnalysis(worksheet, results);
+    const RunResult result = ComputeInViews(worksheet, results);
     if (result.run)
         m_results->addCompute(*result.run, result.options);
 }

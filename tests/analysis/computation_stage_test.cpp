@@ -5,7 +5,7 @@
 
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "TemplateForm/core/NormativeModel.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/support/RecordingPlatform.h"
 

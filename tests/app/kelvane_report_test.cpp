@@ -5,7 +5,7 @@
 
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
 

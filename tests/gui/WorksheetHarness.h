@@ -8,7 +8,7 @@
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/kelvane_report_cli.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "ProfileChart/qt/ProfileChartPainter.h"
 #include "TemplateResults/ProfileChartWindow.h"
 #include "TemplateResults/ResultsChartCommands.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "tests/gui/PdfText.h"
 #include "tests/gui/WorksheetHarness.h"
 
