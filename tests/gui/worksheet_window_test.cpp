@@ -6,6 +6,7 @@
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
 #include "TemplateForm/window/TfrmTemplate.h"
+#include "TemplateResults/ResultsChartCommands.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
 #include "tests/ProfileChart/HandFilledRun.h"
