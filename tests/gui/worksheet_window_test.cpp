@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -190,9 +191,11 @@ private slots:
         QCOMPARE(kelvane::InputCount, 6);
         QCOMPARE(kelvane::DataFieldCount, 6);
         QCOMPARE(m_worksheet->windowTitle(), QString::fromStdString(kelvane::AppTitle));
-        QCOMPARE(m_worksheet->size(), QSize(792, 573));
-        QCOMPARE(m_worksheet->minimumSize(), QSize(792, 573));
-        QCOMPARE(m_worksheet->maximumSize(), QSize(792, 573));
+        // The client area as drawn under the Help menu's bar.
+        const QSize designed(792, 573 + m_worksheet->findChild<QMenuBar*>()->sizeHint().height());
+        QCOMPARE(m_worksheet->size(), designed);
+        QCOMPARE(m_worksheet->minimumSize(), designed);
+        QCOMPARE(m_worksheet->maximumSize(), designed);
         QVERIFY(!(m_worksheet->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m_worksheet->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(m_worksheet->windowFlags() & Qt::WindowCloseButtonHint);
@@ -663,7 +666,10 @@ private slots:
             QCOMPARE(m_results->lineCount(), 1);
         }
         QCOMPARE(QFile::exists(saved), answer == kelvane::SaveChoice::Save && savePathGiven);
-        QCOMPARE(m_results->holdsUnsavedReports(), !goes);
+        // Ending the program leaves the flag as it is; only a save or a clear resets it.
+        const bool written = answer == kelvane::SaveChoice::Save && savePathGiven;
+        QCOMPARE(
+            m_results->holdsUnsavedReports(), !(written || (way == QLatin1String("Clear Results") && goes)));
     }
 
     void savedReportsKeepTheExitQuestion_data()
