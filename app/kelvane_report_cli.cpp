@@ -24,9 +24,13 @@ ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::
     if (!out.flush())
         return ExitStatus::Failed; // the caller names the output and the reason
 #ifdef KELVANE_REPORT_FILES
-    if ((!command.pdfFile.empty() || !command.chartFile.empty())
-        && !WriteReportFiles(report.lines, *report.last, command.pdfFile, command.chartFile, err))
-        return ExitStatus::Failed;
+    if (!command.pdfFile.empty() || !command.chartFile.empty()) {
+        std::vector<ComputedReport> computed;
+        for (const ComputeResult& run : report.computes)
+            computed.push_back({ run.lines, run.run, run.options });
+        if (!WriteReportFiles(computed, command.pdfFile, command.chartFile, err))
+            return ExitStatus::Failed;
+    }
 #endif
     return ExitStatus::Done;
 }

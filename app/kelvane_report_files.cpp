@@ -1,5 +1,6 @@
 #include "app/kelvane_report_files.h"
 
+#include "ProfileChart/core/ChartCaption.h"
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
 
@@ -44,22 +45,26 @@ bool IsChartFileName(const std::string& path)
     return chartFileFormatOf(QString::fromStdString(path)).has_value();
 }
 
-bool WriteReportFiles(const ReportLines& lines, const AnalysisRun& run, const std::string& pdfPath,
+bool WriteReportFiles(const std::vector<ComputedReport>& reports, const std::string& pdfPath,
     const std::string& chartPath, std::ostream& err)
 {
     const std::unique_ptr<QGuiApplication> qt = StartQtIfNeeded();
-    const ProfileChartModel chart = BuildProfileChart(run);
+    std::vector<ReportSection> sections;
+    for (const ComputedReport& report : reports) {
+        QStringList text;
+        for (const std::string& line : report.lines)
+            text << QString::fromStdString(line);
+        ReportSection& section = sections.emplace_back();
+        section.text = text.join(QLatin1Char('\n'));
+        section.chart = BuildProfileChart(*report.run);
+        for (const std::string& line : ChartCaption(*section.chart, report.options))
+            section.chartCaption << QString::fromStdString(line);
+    }
     try {
-        if (!pdfPath.empty()) {
-            // The text as the results view would hold it: each line followed
-            // by a line end.
-            QString text;
-            for (const std::string& line : lines)
-                text += QString::fromStdString(line) + QLatin1Char('\n');
-            WriteReportPdf(text, &chart, QString::fromStdString(pdfPath));
-        }
-        if (!chartPath.empty())
-            WriteChartFile(chart, QString::fromStdString(chartPath));
+        if (!pdfPath.empty())
+            WriteReportPdf(sections, QString::fromStdString(pdfPath));
+        if (!chartPath.empty() && !sections.empty())
+            WriteChartFile(*sections.back().chart, QString::fromStdString(chartPath));
     } catch (const std::exception& error) {
         err << error.what() << '\n';
         return false;

@@ -150,7 +150,7 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
     request.decimalSeparator = command.decimalComma ? ',' : '.';
     try {
         for (int r = 0; r < command.repeat; ++r) {
-            const ComputeResult run = Compute(request);
+            ComputeResult run = Compute(request);
             show(run.messages);
             if (run.outcome != RunOutcome::Completed) {
                 report.status = ExitStatus::Refused;
@@ -159,9 +159,9 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
             report.lines.insert(report.lines.end(), run.lines.begin(), run.lines.end());
             if (command.format != OutputFormat::Text)
                 report.records.push_back(RunRecordJson(*run.run, run.options, request.start));
-            report.last = run.run;
             request.start = run.end;
             request.resultsHoldLines = true;
+            report.computes.push_back(std::move(run));
         }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);

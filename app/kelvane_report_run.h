@@ -8,6 +8,7 @@
 #include "TemplateForm/core/ReportText.h"
 #include "app/ExitStatus.h"
 #include "app/kelvane_report_options.h"
+#include "kelvane/Analysis.h"
 
 #include <iosfwd>
 #include <memory>
@@ -28,7 +29,7 @@ struct CaseReport {
     ExitStatus status = ExitStatus::Done; // Done, or why there is nothing to write
     ReportLines lines; // the results view's lines after the last Compute
     std::vector<Json> records; // a record per Compute, for --format json and csv
-    std::shared_ptr<const AnalysisRun> last; // the last Compute's run
+    std::vector<ComputeResult> computes; // each Compute, in order
 };
 
 // Runs the command's Computes; the worksheet's messages go to `err`.

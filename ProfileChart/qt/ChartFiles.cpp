@@ -124,15 +124,11 @@ void WriteChartFile(const ProfileChartModel& chart, const QString& path)
     WriteChartFile(chart, path, *format);
 }
 
-void WriteReportPdf(const QString& text, const ProfileChartModel* chart, const QString& path)
+void WriteReportPdf(const std::vector<ReportSection>& sections, const QString& path)
 {
     writeDrawnFile(path, [&](QIODevice& file) {
         return writePdf(file, QLatin1String(kReportPdfTitle), QPageLayout::Portrait,
-            [&](QPdfWriter& writer, QPainter& painter) {
-                PaintReportText(writer, painter, text);
-                if (chart)
-                    PaintChartPage(writer, painter, *chart);
-            });
+            [&](QPdfWriter& writer, QPainter& painter) { PaintReportPages(writer, painter, sections); });
     });
 }
 

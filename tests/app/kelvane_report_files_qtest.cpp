@@ -21,9 +21,11 @@
 #include <thread>
 
 using kelvane::test_support::FileModeOf;
+using kelvane::test_support::footerProblem;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::simplifiedNonEmpty;
+using kelvane::test_support::withoutFooters;
 
 namespace {
 
@@ -77,7 +79,7 @@ class KelvaneReportFilesTest final : public QObject {
     QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
 
 private slots:
-    void pdfHoldsTheReportPagesAndTheChartPage()
+    void pdfPutsEachReportsChartAfterItWithFooters()
     {
         const Run plain = RunTool({ "--scores", kScores, "--repeat", "2" });
         const Run withPdf = RunTool({ "--scores", kScores, "--repeat", "2", "--pdf", path("report.pdf") });
@@ -85,16 +87,36 @@ private slots:
         QCOMPARE(withPdf.err, QString());
         QCOMPARE(withPdf.out, plain.out);
 
-        const QList<QStringList> pages = pdfPages(path("report.pdf"));
-        QVERIFY(pages.size() >= 3);
+        const QList<QStringList> printed = pdfPages(path("report.pdf"));
+        QVERIFY2(footerProblem(printed, QStringLiteral(KELVANE_PROJECT_VERSION)).isEmpty(),
+            qPrintable(footerProblem(printed, QStringLiteral(KELVANE_PROJECT_VERSION))));
+        const QList<QStringList> pages = withoutFooters(printed);
+        // Report, its chart, report, its chart: the text pages before each
+        // chart page hold one Compute's report.
+        QList<qsizetype> chartPages;
         QStringList reportLines;
-        for (qsizetype p = 0; p + 1 < pages.size(); ++p)
-            reportLines << pages[p];
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            if (!pages[p].isEmpty()
+                && pages[p].front().trimmed()
+                    == QLatin1String("Profile chart of the report before this page"))
+                chartPages << p;
+            else
+                reportLines << pages[p];
+        }
+        QCOMPARE(chartPages.size(), 2);
+        QCOMPARE(chartPages.back(), pages.size() - 1);
+        QVERIFY(chartPages.front() >= 1 && chartPages.back() > chartPages.front() + 1);
         QCOMPARE(simplifiedNonEmpty(reportLines), simplifiedNonEmpty(plain.out));
-        const QString chartPage = pages.back().join(QLatin1Char('\n'));
-        for (const char* label :
-            { "Index score profile", "5% cut-off", "Mean", "not given", "PR 4.2", "Total Scale" })
-            QVERIFY2(chartPage.contains(QLatin1String(label)), label);
+        for (const qsizetype p : chartPages) {
+            const QString chartPage = simplifiedNonEmpty(pages[p]).join(QLatin1Char('\n'));
+            for (const char* label :
+                { "Scores: Immediate Memory Index 74, Visuospatial/Constructional not given, "
+                  "Language Index 104, Attention Index 154, Delayed Memory Index 88, "
+                  "Total Scale Index 40",
+                    "Criterion for an abnormally low score: 5% of the normative population",
+                    "Index score profile", "5% cut-off", "Mean", "PR 4.2", "Total Scale" })
+                QVERIFY2(chartPage.contains(QLatin1String(label)), label);
+        }
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane report"));
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Creator")), QStringLiteral("Kelvane 1.0.0"));
     }
