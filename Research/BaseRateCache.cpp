@@ -37,13 +37,29 @@ bool BaseRateCache::FillKnownBaseRates(AnalysisRun& run, int criterion)
     const Key key { GivenIndexMask(run), criterion };
     // The simulations are only added between rows, so reading them needs no lock.
     const auto known = m_counts.find(key);
-    if (known != m_counts.end()) {
-        SetBaseRatesFromCounts(run, *known->second);
-        return true;
+    if (known == m_counts.end()) {
+        const std::lock_guard lock(m_mutex);
+        m_wanted.try_emplace(key, run);
+        return false;
     }
+    SetBaseRatesFromCounts(run, *known->second);
+
+    const auto exactKey = std::make_tuple(key.first, criterion, run.kLow);
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto exact = m_exact.find(exactKey);
+        if (exact != m_exact.end()) {
+            run.pctLowExact = exact->second.first;
+            run.pctLowExactError = exact->second.second;
+            return true;
+        }
+    }
+    // Computed outside the lock; two rows that compute the same one at once
+    // get the same figures.
+    ComputeExactBaseRate(run);
     const std::lock_guard lock(m_mutex);
-    m_wanted.try_emplace(key, run);
-    return false;
+    m_exact.try_emplace(exactKey, run.pctLowExact, run.pctLowExactError);
+    return true;
 }
 
 void BaseRateCache::RunWantedSimulations()

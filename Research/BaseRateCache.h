@@ -8,7 +8,9 @@
 // profiles had each count, gives the base rate of every count, the same
 // whichever row asks. The cache runs that simulation from the batch's start
 // state for the first row that needs it; the figures are exactly those of a
-// fresh start of each row.
+// fresh start of each row. The base rate of the low-score count computed
+// from the normal model depends on the given Indexes, the criterion row and
+// that count, and is kept likewise.
 #pragma once
 
 #include "TemplateForm/core/AnalysisRun.h"
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 namespace kelvane {
@@ -30,8 +33,9 @@ public:
 
     // Sets pctLow, pctDev and pctPair of a run whose case statistics are
     // computed under criterion row `criterion`, simulating first when the
-    // run's Indexes and criterion have not been simulated yet. Leaves the
-    // uniform source wherever a simulation left it.
+    // run's Indexes and criterion have not been simulated yet, and
+    // pctLowExact and pctLowExactError, computing them when not yet known.
+    // Leaves the uniform source wherever a simulation left it.
     void FillBaseRates(AnalysisRun& run, int criterion);
 
     // For rows computed on several threads: sets the base rates as
@@ -46,14 +50,18 @@ public:
 
     // Simulations run so far.
     long simulations() const { return m_simulations; }
+    // Exact base rates computed so far.
+    long exactComputations() const { return static_cast<long>(m_exact.size()); }
 
 private:
     using Key = std::pair<unsigned, int>; // given-Index mask, criterion row
 
     UniformState m_start;
-    std::mutex m_mutex; // guards m_wanted while rows are computed
+    std::mutex m_mutex; // guards m_wanted and m_exact while rows are computed
     std::map<Key, std::unique_ptr<const BaseRateCounts>> m_counts;
     std::map<Key, AnalysisRun> m_wanted; // a run of each key, for its Indexes and cut-offs
+    // pctLowExact and pctLowExactError by given-Index mask, criterion row and count
+    std::map<std::tuple<unsigned, int, int>, std::pair<extended, extended>> m_exact;
     long m_simulations = 0;
 };
 

@@ -99,16 +99,22 @@ BatchSummary RunBatch(
     std::istream& in, std::ostream& out, const BatchSettings& settings, const BatchProgress& progress)
 {
     CsvReader reader(in);
+    if (!reader.encodingProblem().empty())
+        throw BatchUsageError(reader.encodingProblem());
     CsvRecord record;
     if (!reader.Next(record))
         throw BatchUsageError("the batch holds no header line");
-    const BatchColumns columns = ReadBatchHeader(record);
+    const BatchColumns columns = ReadBatchHeader(record, reader.separator());
 
     std::optional<CsvRecordWriter> csv;
     if (settings.format == RecordFormat::Csv)
         csv.emplace(out, RecordColumns(true));
     BaseRateCache baseRates(settings.start);
     BatchSummary summary;
+    if (!out.flush()) {
+        summary.outputFailed = true;
+        return summary;
+    }
     std::vector<PendingRow> rows;
     rows.reserve(kRowsPerChunk);
     for (bool more = true; more;) {
@@ -129,7 +135,16 @@ BatchSummary RunBatch(
             if (csv)
                 csv->Write(*pending.output);
             else
-                out << JsonLine(*pending.output) << '\n';
+                out << JsonLine(*pending.output) << '
+';
+                    // Each record reaches the output before the next is written, and
+                    // no more rows are computed once the output cannot be written.
+                    if (!out.flush())
+                {
+                    summary.outputFailed = true;
+                    summary.simulations = baseRates.simulations();
+                    return summary;
+                }
             ++summary.rows;
             if (progress)
                 progress(summary.rows, pending.bytesRead);

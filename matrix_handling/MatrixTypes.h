@@ -11,8 +11,12 @@
 namespace kelvane {
 
 using extended = long double;
+// WebAssembly's long double is binary128: its reports may differ from the
+// desktop's at printed ties.
+#ifndef __EMSCRIPTEN__
 static_assert(std::numeric_limits<extended>::digits == 64,
     "extended must be the 80-bit format with a 64-bit significand");
+#endif
 
 inline constexpr int kMaxEntries = 20;
 

@@ -13,8 +13,8 @@ namespace kelvane {
 // statistic ends the stage where it is raised.
 void RunComputations(AnalysisRun& run, int criterion);
 
-// The two halves of RunComputations, for front ends that take the base
-// rates from elsewhere (a batch shares each distinct simulation between its
+// The parts of RunComputations, for front ends that take the base rates
+// from elsewhere (a batch shares each distinct simulation between its
 // rows). The case's own statistics: everything but the base rates; they
 // draw nothing from the uniform source.
 void ComputeCaseStatistics(AnalysisRun& run, int criterion);
@@ -27,5 +27,8 @@ void EstimateBaseRates(AnalysisRun& run);
 // gives it from the same uniform state.
 BaseRateCounts SimulateBaseRateCounts(const AnalysisRun& run);
 void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts);
+// The base rate of the low-score count computed from the normal model
+// (pctLowExact, pctLowExactError); draws nothing from the uniform source.
+void ComputeExactBaseRate(AnalysisRun& run);
 
 } // namespace kelvane

@@ -57,7 +57,7 @@ QRect placeInArea(const QSize& designedSize, const QMargins& frame, const QRect&
     return framed.marginsRemoved(frame);
 }
 
-void placeOnScreen(QWidget* window, const QSize& designedSize)
+void placeOnScreen(QWidget* window, const QSize& designedSize, WindowSizing sizing)
 {
     const QScreen* screen = window->screen();
     if (!screen)
@@ -67,7 +67,8 @@ void placeOnScreen(QWidget* window, const QSize& designedSize)
     // rounding from pushing the frame over the area's edge.
     const QMargins frame = frameMarginsOf(window) + QMargins(1, 1, 1, 1);
     const QRect place = placeInArea(designedSize, frame, screen->availableGeometry());
-    window->setFixedSize(place.size());
+    if (sizing == WindowSizing::Fixed)
+        window->setFixedSize(place.size());
     // The geometry without the frame: the window system places the window
     // itself there, whether or not it knows the frame yet.
     window->setGeometry(place);
