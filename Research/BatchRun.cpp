@@ -135,16 +135,14 @@ BatchSummary RunBatch(
             if (csv)
                 csv->Write(*pending.output);
             else
-                out << JsonLine(*pending.output) << '
-';
-                    // Each record reaches the output before the next is written, and
-                    // no more rows are computed once the output cannot be written.
-                    if (!out.flush())
-                {
-                    summary.outputFailed = true;
-                    summary.simulations = baseRates.simulations();
-                    return summary;
-                }
+                out << JsonLine(*pending.output) << '\n';
+            // Each record reaches the output before the next is written, and
+            // no more rows are computed once the output cannot be written.
+            if (!out.flush()) {
+                summary.outputFailed = true;
+                summary.simulations = baseRates.simulations();
+                return summary;
+            }
             ++summary.rows;
             if (progress)
                 progress(summary.rows, pending.bytesRead);
