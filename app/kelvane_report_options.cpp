@@ -178,19 +178,6 @@ std::unique_ptr<CLI::App> MakeApp(TypedArguments& typed)
     return app;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 // A whole number from `low` to `high` written with digits only.
 bool ParseBoundedInteger(const std::string& text, long long low, long long high, long long& value)
 {
@@ -345,6 +332,19 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
 }
 
 } // namespace
+
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
 
 ParsedArguments ParseReportArguments(const std::vector<std::string>& arguments)
 {

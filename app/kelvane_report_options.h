@@ -51,4 +51,8 @@ std::string ReportVersionText();
 // The line after a usage error's own.
 inline constexpr const char* kUsageHint = "Run 'kelvane-report --help' for usage.";
 
+// The parts of a text between the separators: n separators give n + 1
+// parts, empty ones included.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+
 } // namespace kelvane

@@ -28,19 +28,6 @@ bool ReadNotesFile(const std::string& path, std::string& content, std::string& r
     }
 }
 
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string::size_type start = 0;
-    for (;;) {
-        const std::string::size_type end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 // The first control character of the text that the notes box would not
 // hold as text (tab, LF and the CR of CR LF apart): C0, DEL and C1 (as
 // UTF-8), as its code point; -1 when there is none.

@@ -4,13 +4,15 @@
 // their number, the Monte Carlo percentage a freshly started program gives
 // (the run's own stage from the generator's start state), its standard
 // error sqrt(p (1 - p) / n) for the n simulated profiles, the exact
-// percentage and the difference in standard errors. scripts/validation-table
-// builds and runs it.
+// percentage and the difference in standard errors. The table is printed as
+// the generated block "validation-table" of the methods notes, which
+// scripts/methods-tables puts in place and checks; scripts/validation-table
+// builds and runs it alone.
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "Research/CaseOptions.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,7 @@ int WriteTable()
     };
     NormativeModel model;
     BuildNormativeModel(model);
+    std::printf("<!-- generated:validation-table -->\n");
     std::printf("| Criterion | Indexes given | k | Monte Carlo %% | SE %% | Exact %% | Difference (SE) |\n");
     std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
     for (int criterion = 0; criterion < kCriterionCount; ++criterion)
@@ -55,6 +58,7 @@ int WriteTable()
                     static_cast<double>(run.pctLow), se, static_cast<double>(run.pctLowExact),
                     se > 0 ? difference / se : 0.0);
             }
+    std::printf("<!-- end:validation-table -->\n");
     return 0;
 }
 

@@ -38,28 +38,6 @@ private:
     UniformState m_previous;
 };
 
-// A results view that may already hold a report and keeps what is appended.
-class AppendedLines final : public AnalysisResults {
-public:
-    explicit AppendedLines(bool holdsLines)
-        : m_holdsLines(holdsLines)
-    {
-    }
-    bool HoldsAnyLine() const override { return m_holdsLines || !lines.empty(); }
-    void AppendLines(const ReportLines& added) override
-    {
-        lines.insert(lines.end(), added.begin(), added.end());
-    }
-    void ShowResultsWindow() override { }
-    void HideWorksheet() override { }
-    void SetResultsCaption(const std::string&) override { }
-
-    ReportLines lines;
-
-private:
-    bool m_holdsLines;
-};
-
 } // namespace
 
 KeyCheck CheckScoreKey(char key)
@@ -92,7 +70,7 @@ ComputeResult ComputeWith(const ComputeRequest& request, const ComputationStage&
     UniformStateScope stream(request.start);
 
     TextWorksheet worksheet(request.scores, request.options);
-    AppendedLines results(request.resultsHoldLines);
+    LineListResults results(request.resultsHoldLines);
     RunResult run = RunAnalysis(worksheet, results, stage);
 
     ComputeResult result;

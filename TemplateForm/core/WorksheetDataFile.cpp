@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The core is kept portable: on Windows the data file's path is built with
+// the system's own separator.
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
 #else
@@ -199,6 +201,8 @@ std::string ExecutableFolder(const std::string& executablePath)
 
 std::string DataFileFolder(const std::string& executablePath)
 {
+    // A Windows executable's path ends in ".exe" after backslashes;
+    // ExecutableFolder reads exactly that form.
 #ifdef _WIN32
     return ExecutableFolder(executablePath);
 #else

@@ -50,7 +50,6 @@ public:
     // The results window that an analysis run fills and shows; Compute needs
     // one.
     void setResultsWindow(TfrmTemplateResults* results) { m_results = results; }
-    TfrmTemplateResults* resultsWindow() const { return m_results; }
 
     // What an analysis run and the data file read and write. Score fields and
     // their labels are counted from 1; texts are UTF-8.

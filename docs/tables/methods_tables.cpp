@@ -16,6 +16,7 @@
 #include "app/settings/Settings.h"
 #include "distrib/Distributions.h"
 #include "distrib/NormalAttempt.h"
+#include "distrib/Tolerance.h"
 #include "distrib/UniformStep.h"
 #include "kelvane/Analysis.h"
 #include "matrix_handling/matrix_handling.h"

@@ -62,10 +62,11 @@ void placeOnScreen(QWidget* window, const QSize& designedSize, WindowSizing sizi
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    // Under a fractional scale factor the frame's margins come rounded to
-    // whole device-independent pixels; a pixel more on each side keeps the
-    // rounding from pushing the frame over the area's edge.
-    const QMargins frame = frameMarginsOf(window) + QMargins(1, 1, 1, 1);
+    // Under a fractional scale factor the frame's margins (and a menu bar's
+    // height) come rounded to whole device-independent pixels; two pixels
+    // more on each side keep the rounding from pushing the frame over the
+    // area's edge.
+    const QMargins frame = frameMarginsOf(window) + QMargins(2, 2, 2, 2);
     const QRect place = placeInArea(designedSize, frame, screen->availableGeometry());
     if (sizing == WindowSizing::Fixed)
         window->setFixedSize(place.size());

@@ -548,6 +548,8 @@ TEST(ExecutableFolder, EndsAtTheLastBackslashBeforeTheFirstExe)
         EXPECT_EQ(ExecutableFolder(c.path), c.folder) << c.path;
 }
 
+// Elsewhere than on Windows the data file lies in the executable's own
+// folder, whatever its name ends in.
 #ifndef _WIN32
 TEST(DataFilePath, LiesInTheFolderOfTheExecutable)
 {

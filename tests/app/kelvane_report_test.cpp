@@ -402,7 +402,7 @@ TEST(KelvaneReportOutput, UnwritableOutputIsOneLineWithTheReason)
         { loop, "Too many levels of symbolic links" },
         { overlong, "File name too long" },
         { "/nonexistent/out.txt", "No such file or directory" },
-        { dangling, "it is a symbolic link to a file that does not exist" },
+        { dangling, "it is a link to " + TempPath("no-such-target.txt") + ", which does not exist" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);

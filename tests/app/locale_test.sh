@@ -9,7 +9,7 @@ program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 scores=85.55,100.5,92.25,104,96.125,100.0
-printf 'id,IM,VC,La,At,DM,TS,criterion\na,85.55,100.5,92.25,104,96.125,100.0,3\nb,70.5,,99.75,88,101.5,,\n' >"$work/batch.csv"
+printf 'id,IM,VC,La,At,DM,TS,criterion\na,85.55,100.5,92.25,104,96.125,100.0,10\nb,70.5,,99.75,88,101.5,,\n' >"$work/batch.csv"
 
 # Writes every output under the locale $1 into the folder $2.
 write_all() {
