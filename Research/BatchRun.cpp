@@ -9,12 +9,15 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kelvane {
 namespace {
 
-Json BatchRecord(const BatchCase& row, const std::optional<Json>& figures, const std::string& error)
+// The row's record: its id and line, then the run's figures (moved, not
+// copied: a record holds some hundred numbers) or the error.
+Json BatchRecord(const BatchCase& row, std::optional<Json> figures, const std::string& error)
 {
     Json record = { { "schema", kJsonSchemaVersion } };
     record["id"] = row.id ? Json(*row.id) : Json(nullptr);
@@ -23,9 +26,9 @@ Json BatchRecord(const BatchCase& row, const std::optional<Json>& figures, const
         record["error"] = error;
         return record;
     }
-    for (const auto& [key, value] : figures->items())
+    for (auto& [key, value] : figures->items())
         if (key != "schema")
-            record[key] = value;
+            record[key] = std::move(value);
     return record;
 }
 
@@ -36,13 +39,17 @@ constexpr std::size_t kRowsPerChunk = 256;
 struct PendingRow {
     BatchCase row;
     std::uint64_t bytesRead = 0; // the input read up to the end of the row
-    std::optional<Json> output;
+    std::string output; // the record as written, line end included
     bool failed = false;
     bool refused = false;
     bool waits = false; // its simulation had not run: computed again once it has
 };
 
-void ComputeRow(PendingRow& pending, const BatchSettings& settings, BaseRateCache& baseRates)
+// Computes a row and the text of its record in the output's format (a CSV
+// line through `csv`, a JSON line without it), so that writing the output
+// in input order is all that is left for one thread.
+void ComputeRow(
+    PendingRow& pending, const BatchSettings& settings, BaseRateCache& baseRates, const CsvRecordWriter* csv)
 {
     const BatchCase& row = pending.row;
     std::optional<Json> figures;
@@ -68,18 +75,20 @@ void ComputeRow(PendingRow& pending, const BatchSettings& settings, BaseRateCach
         }
     }
     pending.refused = !pending.failed && !figures;
-    pending.output = BatchRecord(row, figures, error);
+    const Json record = BatchRecord(row, std::move(figures), error);
+    pending.output = csv ? csv->Line(record) : JsonLine(record) + '\n';
 }
 
 // Computes the rows on every core; a row whose simulation has not run yet
 // is computed again after the simulations it and the others wanted, so each
 // row is computed as if its simulation had always been known.
-void ComputeRows(std::vector<PendingRow>& rows, const BatchSettings& settings, BaseRateCache& baseRates)
+void ComputeRows(std::vector<PendingRow>& rows, const BatchSettings& settings, BaseRateCache& baseRates,
+    const CsvRecordWriter* csv)
 {
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows.size(), 1),
         [&](const tbb::blocked_range<std::size_t>& range) {
             for (std::size_t i = range.begin(); i != range.end(); ++i)
-                ComputeRow(rows[i], settings, baseRates);
+                ComputeRow(rows[i], settings, baseRates, csv);
         });
     baseRates.RunWantedSimulations();
     std::vector<std::size_t> waiting;
@@ -89,7 +98,7 @@ void ComputeRows(std::vector<PendingRow>& rows, const BatchSettings& settings, B
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, waiting.size(), 1),
         [&](const tbb::blocked_range<std::size_t>& range) {
             for (std::size_t i = range.begin(); i != range.end(); ++i)
-                ComputeRow(rows[waiting[i]], settings, baseRates);
+                ComputeRow(rows[waiting[i]], settings, baseRates, csv);
         });
 }
 
@@ -126,16 +135,13 @@ BatchSummary RunBatch(
             pending.row = ReadBatchCase(record, columns, settings.defaults);
             pending.bytesRead = reader.bytesRead();
         }
-        ComputeRows(rows, settings, baseRates);
+        ComputeRows(rows, settings, baseRates, csv ? &*csv : nullptr);
         for (const PendingRow& pending : rows) {
             if (pending.failed)
                 ++summary.failed;
             else if (pending.refused)
                 ++summary.refused;
-            if (csv)
-                csv->Write(*pending.output);
-            else
-                out << JsonLine(*pending.output) << '\n';
+            out << pending.output;
             // Each record reaches the output before the next is written, and
             // no more rows are computed once the output cannot be written.
             if (!out.flush()) {
