@@ -48,7 +48,7 @@ extended tDistribution::CumulativeProbability(extended x) const
     // A NaN is neither below, above nor inside the support; handing it on to
     // IntervalProbability would ask the concrete class back without end. It
     // is refused with the empty-message error that GammaP gives a NaN.
-    FailIf(std::isnan(x), 1361);
+    FailIf(isnan(x), 1361);
     if (m_SupportLow > x)
         return 0;
     if (x >= m_SupportHigh)
@@ -89,7 +89,7 @@ bool tDistribution::HasVariance() const
 extended tDistribution::StdDev() const
 {
     FailIf(!HasVariance(), 1363);
-    return std::sqrt(Variance());
+    return sqrt(Variance());
 }
 
 extended tDistribution::RandomValue()

@@ -27,7 +27,7 @@ inline bool NormalAttempt(extended u, extended w, extended span, extended& x)
         return true;
     if (s >= 2 / u - 2 * u)
         return false;
-    return s <= -4 * std::log(u);
+    return s <= -4 * log(u);
 }
 
 // The draw of a normal distribution from an accepted attempt's value.

@@ -37,10 +37,10 @@ void drop_trailing_zeros(Decimal& d)
         d.exponent = 0;
 }
 
-Decimal to_decimal(long double value)
+Decimal to_decimal(extended value)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, value);
+    std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, static_cast<long double>(value));
     // buffer holds [-]d.ddddddddddddddddde(+|-)x
     Decimal d;
     const char* p = buffer;
@@ -132,13 +132,13 @@ std::string general_text(Decimal d, int precision, char separator)
     return text + suffix;
 }
 
-std::string real_text(long double value, char conversion, int precision, char separator)
+std::string real_text(extended value, char conversion, int precision, char separator)
 {
     // Nothing in the program should produce a NaN or an infinity; should one
     // slip through it is shown as a word, never as digits.
-    if (std::isnan(value))
+    if (isnan(value))
         return "NAN";
-    if (std::isinf(value))
+    if (isinf(value))
         return value < 0 ? "-INF" : "INF";
     const Decimal d = to_decimal(value);
     return conversion == 'f' ? fixed_text(d, precision, separator) : general_text(d, precision, separator);
@@ -228,7 +228,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
     return Format(pattern, args, DecimalSeparator());
 }
 
-std::string FormatWithoutTrailingZeros(long double value, int maxDecimals, char decimalSeparator)
+std::string FormatWithoutTrailingZeros(extended value, int maxDecimals, char decimalSeparator)
 {
     std::string text = real_text(value, 'f', maxDecimals, decimalSeparator);
     drop_trailing_fraction_zeros(text, decimalSeparator);

@@ -9,6 +9,8 @@
 // right-justified and widen when the number needs more room.
 #pragma once
 
+#include "extended/Extended.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,7 +43,7 @@ private:
 // One argument of Format: a real (for %f and %g) or an integer (for %d).
 class FormatArg {
 public:
-    FormatArg(long double value)
+    FormatArg(extended value)
         : m_real(value)
         , m_isInteger(false)
     {
@@ -68,11 +70,11 @@ public:
     }
 
     bool IsInteger() const { return m_isInteger; }
-    long double Real() const { return m_isInteger ? static_cast<long double>(m_integer) : m_real; }
+    extended Real() const { return m_isInteger ? static_cast<extended>(m_integer) : m_real; }
     long long Integer() const { return m_integer; }
 
 private:
-    long double m_real = 0;
+    extended m_real = 0;
     long long m_integer = 0;
     bool m_isInteger;
 };
@@ -87,6 +89,6 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
 // A real in fixed notation with at most `maxDecimals` decimals, rounded as
 // Format rounds, without trailing zeros or a separator left bare: the
 // pattern "0.############" for 12 decimals (1.5 -> "1.5", 2 -> "2").
-std::string FormatWithoutTrailingZeros(long double value, int maxDecimals, char decimalSeparator);
+std::string FormatWithoutTrailingZeros(extended value, int maxDecimals, char decimalSeparator);
 
 } // namespace kelvane
