@@ -66,10 +66,7 @@ public:
     // lies exactly halfway between two 80-bit values, which then refuses to
     // compile (write the literal with more digits). consteval keeps runtime
     // long double values out of code built with this type.
-    consteval Extended80(long double value) // NOLINT
-        : Extended80(FromFloat(value, std::numeric_limits<long double>::digits, true))
-    {
-    }
+    consteval Extended80(long double value); // NOLINT
 
     // The value of any binary floating-point type with `digits` significand
     // bits, rounded to nearest. `refuseTies`: fail constant evaluation where
@@ -251,7 +248,7 @@ constexpr Extended80 Extended80::Round(bool negative, int exponent, Wide signifi
 
 constexpr Extended80::Extended80(double value)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = __builtin_bit_cast(std::uint64_t, value);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t { 1 } << 52) - 1);
@@ -303,26 +300,31 @@ template <typename Float> constexpr Extended80 Extended80::FromFloat(Float value
     return Round(negative, exponent, significand);
 }
 
+consteval Extended80::Extended80(long double value)
+    : Extended80(FromFloat(value, std::numeric_limits<long double>::digits, true))
+{
+}
+
 constexpr Extended80::operator double() const
 {
     const std::uint64_t sign = Negative() ? std::uint64_t { 1 } << 63 : 0;
     if (IsNaN()) {
         const Extended80 q = Quieted();
         const std::uint64_t qsign = q.Negative() ? std::uint64_t { 1 } << 63 : 0;
-        return std::bit_cast<double>(qsign | (std::uint64_t { 0x7FF } << 52) | ((q.m_significand >> 11) & ((std::uint64_t { 1 } << 52) - 1)));
+        return __builtin_bit_cast(double, qsign | (std::uint64_t { 0x7FF } << 52) | ((q.m_significand >> 11) & ((std::uint64_t { 1 } << 52) - 1)));
     }
     if (IsInfinite())
-        return std::bit_cast<double>(sign | (std::uint64_t { 0x7FF } << 52));
+        return __builtin_bit_cast(double, sign | (std::uint64_t { 0x7FF } << 52));
     const Rounded r = RoundSignificand(m_significand, Exponent(), 53, -1074);
     const auto bits = static_cast<std::uint64_t>(r.significand);
     if (bits == 0)
-        return std::bit_cast<double>(sign);
+        return __builtin_bit_cast(double, sign);
     if ((bits >> 52) == 0)
-        return std::bit_cast<double>(sign | bits);
+        return __builtin_bit_cast(double, sign | bits);
     const int biased = r.exponent + 1075;
     if (biased >= 0x7FF)
-        return std::bit_cast<double>(sign | (std::uint64_t { 0x7FF } << 52));
-    return std::bit_cast<double>(
+        return __builtin_bit_cast(double, sign | (std::uint64_t { 0x7FF } << 52));
+    return __builtin_bit_cast(double, 
         sign | (static_cast<std::uint64_t>(biased) << 52) | (bits & ((std::uint64_t { 1 } << 52) - 1)));
 }
 

@@ -43,27 +43,34 @@ private:
 // One argument of Format: a real (for %f and %g) or an integer (for %d).
 class FormatArg {
 public:
-    FormatArg(extended value)
+    constexpr FormatArg(extended value)
         : m_real(value)
         , m_isInteger(false)
     {
     }
-    FormatArg(double value)
+    constexpr FormatArg(double value)
         : m_real(value)
         , m_isInteger(false)
     {
     }
-    FormatArg(int value)
+#ifdef KELVANE_SOFT_EXTENDED
+    // A long double literal, as the extended value it stands for.
+    consteval FormatArg(long double value)
+        : FormatArg(extended(value))
+    {
+    }
+#endif
+    constexpr FormatArg(int value)
         : m_integer(value)
         , m_isInteger(true)
     {
     }
-    FormatArg(long value)
+    constexpr FormatArg(long value)
         : m_integer(value)
         , m_isInteger(true)
     {
     }
-    FormatArg(long long value)
+    constexpr FormatArg(long long value)
         : m_integer(value)
         , m_isInteger(true)
     {

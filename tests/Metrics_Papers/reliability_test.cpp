@@ -1,6 +1,7 @@
 #include "Metrics_Papers/reliability.h"
 
 #include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/ExtendedOf.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using test_support::VectorFrom;
 // Standard normal upper tail, for checking the Simpson-based probabilities.
 extended UpperTail(extended z)
 {
-    return 0.5L * std::erfc(z / std::sqrt(2.0L));
+    return ExtendedOf(0.5L * std::erfc(static_cast<long double>(z) / std::sqrt(2.0L)));
 }
 
 TEST(SemOfDeviations, AllFiveIndexesToThreeDecimals)

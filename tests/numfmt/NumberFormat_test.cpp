@@ -157,7 +157,7 @@ TEST(Format, AbsentWidthAndPrecisionTakePrintfDefaults)
 
 TEST(Format, NotANumberAndInfinityPrintAsWords)
 {
-    const long double infinity = std::numeric_limits<long double>::infinity();
+    constexpr long double infinity = std::numeric_limits<long double>::infinity();
     const FormatCase cases[] = {
         { "%5.0f", std::numeric_limits<long double>::quiet_NaN(), '.', "  NAN", "NaN" },
         { "%5.0f", infinity, '.', "  INF", "infinity" },
@@ -223,7 +223,7 @@ TEST(Format, RefusesWhatItCannotFormat)
 TEST(FormatWithoutTrailingZeros, DropsTrailingZerosAfterRounding)
 {
     struct Case {
-        long double value;
+        extended value;
         int maxDecimals;
         char separator;
         const char* expected;

@@ -88,7 +88,7 @@ Outcome Parallel(const SimulationRun& run, const ParallelSimulationOptions& opti
 // Identical, NaN included (no cases: 0 / 0).
 bool Same(extended a, extended b)
 {
-    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    return (kelvane::isnan(a) && kelvane::isnan(b)) || (a == b && kelvane::signbit(a) == kelvane::signbit(b));
 }
 
 void ExpectSame(const Outcome& parallel, const Outcome& sequential)
