@@ -57,6 +57,16 @@ void BaseRateCache::FillBaseRates(AnalysisRun& run, int criterion)
     }
     for (std::size_t c = 0; c < 3; ++c)
         *figures[c] = known[c].at(*counts[c]);
+
+    const auto exactKey = std::make_tuple(mask, criterion, run.kLow);
+    const auto exact = m_exact.find(exactKey);
+    if (exact != m_exact.end()) {
+        run.pctLowExact = exact->second.first;
+        run.pctLowExactError = exact->second.second;
+    } else {
+        ComputeExactBaseRate(run);
+        m_exact.emplace(exactKey, std::make_pair(run.pctLowExact, run.pctLowExactError));
+    }
 }
 
 } // namespace kelvane

@@ -9,16 +9,20 @@
 // whichever case asks. The cache runs the simulation the run's own stage
 // runs, from the batch's start state, for the first case that asks for a
 // figure it lacks, and fills in the others that run gives; the figures are
-// exactly those of a fresh start of that case.
+// exactly those of a fresh start of that case. The base rate of the low-score
+// count computed from the normal model depends on the same three things
+// (given Indexes, criterion row, count) and is kept likewise.
 #pragma once
 
 #include "TemplateForm/core/AnalysisRun.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace kelvane {
 
@@ -31,11 +35,15 @@ public:
 
     // Sets pctLow, pctDev and pctPair of a run whose case statistics are
     // computed under criterion row `criterion`, simulating when a figure is
-    // not yet known. Leaves the uniform source wherever a simulation left it.
+    // not yet known, and pctLowExact and pctLowExactError, computing them
+    // when not yet known. Leaves the uniform source wherever a simulation
+    // left it.
     void FillBaseRates(AnalysisRun& run, int criterion);
 
     // Simulations run so far.
     long simulations() const { return m_simulations; }
+    // Exact base rates computed so far.
+    long exactComputations() const { return static_cast<long>(m_exact.size()); }
 
 private:
     // The three counts, and the figure each value of them was given.
@@ -43,6 +51,8 @@ private:
 
     UniformState m_start;
     std::map<std::pair<unsigned, int>, CountFigures> m_figures; // by given-Index mask and criterion row
+    // pctLowExact and pctLowExactError by given-Index mask, criterion row and count
+    std::map<std::tuple<unsigned, int, int>, std::pair<extended, extended>> m_exact;
     long m_simulations = 0;
 };
 

@@ -26,33 +26,40 @@ std::string Joined(const std::vector<std::string>& names)
 }
 
 // The cell of an option column, when the file has the column and the row
-// fills it; the option's name and the values it takes for the message.
-template <typename Parse>
-bool ReadOption(const CsvRecord& record, int column, const char* name, const char* values, Parse parse,
-    int& option, std::string& problem)
+// fills it; false with the problem when the cell names no value.
+bool ReadOption(const CsvRecord& record, int column, const char* name, CaseOption option,
+    ReportOptions& options, std::string& problem)
 {
     if (column < 0)
         return true;
     const std::string text = Trimmed(record.cells[static_cast<std::size_t>(column)]);
-    if (text.empty())
+    if (text.empty() || SetCaseOption(option, text, options))
         return true;
-    if (const std::optional<int> value = parse(text)) {
-        option = *value;
-        return true;
-    }
     problem = "line " + std::to_string(record.line) + ": the " + name + " cell holds \"" + text
-        + "\"; it takes " + values;
+        + "\"; it takes " + CaseOptionValues(option);
     return false;
+}
+
+// A score written with the decimal comma ("84,5"), as spreadsheets write
+// numbers where the comma is the decimal separator and the semicolon
+// separates cells: the worksheet's reading of it with a point. Any other
+// text is left for the worksheet to judge.
+std::string WithDecimalPoint(std::string text)
+{
+    if (std::count(text.begin(), text.end(), ',') == 1 && text.find('.') == std::string::npos)
+        text[text.find(',')] = '.';
+    return text;
 }
 
 } // namespace
 
-BatchColumns ReadBatchHeader(const CsvRecord& header)
+BatchColumns ReadBatchHeader(const CsvRecord& header, char separator)
 {
     if (!header.error.empty())
         throw BatchUsageError("the header line cannot be read: " + header.error);
     BatchColumns columns;
     columns.count = header.cells.size();
+    columns.decimalComma = separator == ';';
     std::vector<std::string> unknown;
     std::vector<std::string> repeated;
     bool anyIndex = false;
@@ -114,18 +121,17 @@ BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, co
             + " cells where the header has " + std::to_string(columns.count);
         return row;
     }
-    for (std::size_t i = 0; i < N; ++i)
-        if (columns.indexes[i] >= 0)
-            row.scores[i] = Trimmed(record.cells[static_cast<std::size_t>(columns.indexes[i])]);
-    if (!ReadOption(record, columns.differences, "differences", "pairwise or deviations", ParseDifferences,
-            row.options.Pairs_vs_Deviations, row.problem))
-        return row;
-    if (!ReadOption(record, columns.bonferroni, "bonferroni", "yes or no (true or false, 1 or 0)",
-            ParseBonferroni, row.options.Bonferroni, row.problem))
-        return row;
-    ReadOption(record, columns.criterion, "criterion",
-        "a criterion row 0 to 6 or one of 25%, 15.87%, 15%, 10%, 5%, 2%, 1%", ParseCriterion,
-        row.options.RadioGroup1, row.problem);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (columns.indexes[i] < 0)
+            continue;
+        std::string score = Trimmed(record.cells[static_cast<std::size_t>(columns.indexes[i])]);
+        row.scores[i] = columns.decimalComma ? WithDecimalPoint(std::move(score)) : std::move(score);
+    }
+    if (ReadOption(
+            record, columns.differences, "differences", CaseOption::Differences, row.options, row.problem)
+        && ReadOption(
+            record, columns.bonferroni, "bonferroni", CaseOption::Bonferroni, row.options, row.problem))
+        ReadOption(record, columns.criterion, "criterion", CaseOption::Criterion, row.options, row.problem);
     return row;
 }
 

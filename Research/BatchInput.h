@@ -31,10 +31,13 @@ struct BatchColumns {
     int differences = -1;
     int bonferroni = -1;
     int criterion = -1;
+    // Scores may use the decimal comma: the cells are separated by semicolons.
+    bool decimalComma = false;
 };
 
+// The columns a header names, in a file whose cells the separator parts.
 // Throws BatchUsageError.
-BatchColumns ReadBatchHeader(const CsvRecord& header);
+BatchColumns ReadBatchHeader(const CsvRecord& header, char separator);
 
 struct BatchCase {
     long line = 0;
@@ -49,7 +52,8 @@ struct BatchCase {
 bool IsBlankRecord(const CsvRecord& record);
 
 // The case of a data row; the option cells that are not empty override
-// `defaults`. Spaces and tabs around a score or option cell are ignored.
+// `defaults`. Spaces and tabs around a score or option cell are ignored. In
+// a semicolon-separated file a score's one comma is its decimal separator.
 BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, const ReportOptions& defaults);
 
 } // namespace kelvane

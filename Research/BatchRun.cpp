@@ -30,16 +30,22 @@ BatchSummary RunBatch(
     std::istream& in, std::ostream& out, const BatchSettings& settings, const BatchProgress& progress)
 {
     CsvReader reader(in);
+    if (!reader.encodingProblem().empty())
+        throw BatchUsageError(reader.encodingProblem());
     CsvRecord record;
     if (!reader.Next(record))
         throw BatchUsageError("the batch holds no header line");
-    const BatchColumns columns = ReadBatchHeader(record);
+    const BatchColumns columns = ReadBatchHeader(record, reader.separator());
 
     std::optional<CsvRecordWriter> csv;
     if (settings.format == RecordFormat::Csv)
         csv.emplace(out, RecordColumns(true));
     BaseRateCache baseRates(settings.start);
     BatchSummary summary;
+    if (!out.flush()) {
+        summary.outputFailed = true;
+        return summary;
+    }
     while (reader.Next(record)) {
         if (IsBlankRecord(record))
             continue;
@@ -68,6 +74,12 @@ BatchSummary RunBatch(
             csv->Write(output);
         else
             out << JsonLine(output) << '\n';
+        // Each record reaches the output before the next row is computed,
+        // so that output that cannot be written stops the batch at once.
+        if (!out.flush()) {
+            summary.outputFailed = true;
+            break;
+        }
         ++summary.rows;
         if (progress)
             progress(summary.rows, reader.bytesRead());

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "Research/BatchInput.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,13 +29,16 @@ struct BatchSummary {
     long refused = 0; // rows the worksheet refused or that could not be read
     long failed = 0; // rows whose computation raised an error
     long simulations = 0; // distinct base-rate simulations run
+    // The output failed (a full disk, a closed pipe): the batch stopped at
+    // the first record that could not be written, which `rows` omits.
+    bool outputFailed = false;
 };
 
 // Called after each row with the rows written and the input bytes read.
 using BatchProgress = std::function<void(long rows, std::uint64_t bytesRead)>;
 
 // Reads the header first and throws BatchUsageError before writing anything
-// when the batch cannot start. Leaves the uniform source where the last
+// when the batch cannot start. Stops when `out` fails. Leaves the uniform source where the last
 // simulation left it.
 BatchSummary RunBatch(
     std::istream& in, std::ostream& out, const BatchSettings& settings, const BatchProgress& progress = {});

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "Research/BaseRateCache.h"
-#include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/WorksheetCaptions.h"
+#include "kelvane/Analysis.h"
 
 #include <array>
 #include <memory>

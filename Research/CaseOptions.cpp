@@ -1,29 +1,11 @@
 #include "Research/CaseOptions.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace kelvane {
 namespace {
-
-// The percentages as the worksheet's option captions write them.
-constexpr std::array<std::string_view, kCriterionCount> kCriterionTexts { "25%", "15.87%", "15%", "10%", "5%",
-    "2%", "1%" };
-
-} // namespace
-
-std::string AsciiLowercase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
-    });
-    return lower;
-}
-
-std::string DifferencesName(const ReportOptions& options)
-{
-    return options.Pairs_vs_Deviations == 0 ? "pairwise" : "deviations";
-}
 
 std::optional<int> ParseDifferences(std::string_view text)
 {
@@ -47,12 +29,77 @@ std::optional<int> ParseBonferroni(std::string_view text)
 
 std::optional<int> ParseCriterion(std::string_view text)
 {
-    if (text.size() == 1 && text[0] >= '0' && text[0] < '0' + kCriterionCount)
-        return text[0] - '0';
+    if (!text.empty() && text.back() == '%')
+        text.remove_suffix(1);
     for (int row = 0; row < kCriterionCount; ++row)
-        if (text == kCriterionTexts[static_cast<std::size_t>(row)])
+        if (text == CriterionPercentText(row))
             return row;
     return std::nullopt;
+}
+
+} // namespace
+
+std::string AsciiLowercase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+    });
+    return lower;
+}
+
+std::string DifferencesName(const ReportOptions& options)
+{
+    return options.Pairs_vs_Deviations == 0 ? "pairwise" : "deviations";
+}
+
+// The shortest text that reads back as the same double: "15.87", "25".
+std::string CriterionPercentText(int row)
+{
+    char text[32];
+    const std::to_chars_result written = std::to_chars(
+        std::begin(text), std::end(text), kCriterionPercents.at(static_cast<std::size_t>(row)));
+    return std::string(text, written.ptr);
+}
+
+std::string CaseOptionValues(CaseOption option)
+{
+    switch (option) {
+    case CaseOption::Differences:
+        return "pairwise or deviations";
+    case CaseOption::Bonferroni:
+        return "yes or no (true or false, 1 or 0)";
+    case CaseOption::Criterion:
+        break;
+    }
+    std::string values;
+    for (int row = 0; row < kCriterionCount; ++row)
+        values += (row == 0 ? "" : row + 1 == kCriterionCount ? " or " : ", ") + CriterionPercentText(row);
+    return values + " (a percentage, with or without %)";
+}
+
+bool SetCaseOption(CaseOption option, std::string_view text, ReportOptions& options)
+{
+    std::optional<int> value;
+    int* field = nullptr;
+    switch (option) {
+    case CaseOption::Differences:
+        value = ParseDifferences(text);
+        field = &options.Pairs_vs_Deviations;
+        break;
+    case CaseOption::Bonferroni:
+        value = ParseBonferroni(text);
+        field = &options.Bonferroni;
+        break;
+    case CaseOption::Criterion:
+        value = ParseCriterion(text);
+        field = &options.RadioGroup1;
+        break;
+    }
+    if (!value)
+        return false;
+    *field = *value;
+    return true;
 }
 
 } // namespace kelvane

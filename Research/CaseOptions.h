@@ -1,35 +1,46 @@
-// The options a case is computed under, as a batch's option cells and the
-// command line write them: the names of the two analyses of differences,
-// the Bonferroni switch and the criterion rows with their percentages.
+// The options a case is computed under, as the command line and a batch's
+// option cells write them: one parser and one list of accepted values per
+// option, so that `--criterion 15.87` and a criterion cell "15.87%" are read
+// by the same rule.
 #pragma once
 
 #include "TemplateForm/core/NormativeModel.h"
 #include "TemplateForm/core/ReportOptions.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace kelvane {
 
-// The criterion rows 0..6 as percentages of the normative population.
+// The criterion rows 0..6 as the percentages of the normative population
+// that the worksheet's option captions show.
 inline constexpr std::array<double, kCriterionCount> kCriterionPercents { 25, 15.87, 15, 10, 5, 2, 1 };
 
-// The text with ASCII letters in lower case: cells and column names are
-// matched whatever their letter case.
+// The options that the command line and a batch's columns both set.
+enum class CaseOption { Differences, Bonferroni, Criterion };
+
+// The text with ASCII letters in lower case: cells, values and column names
+// are matched whatever their letter case.
 std::string AsciiLowercase(std::string_view text);
 
 // "deviations" or "pairwise", as ReportOptions::Pairs_vs_Deviations chooses.
 std::string DifferencesName(const ReportOptions& options);
 
-// Each returns the value a cell's text names, or nothing when it names none.
-// "pairwise" or "deviations": the value of Pairs_vs_Deviations.
-std::optional<int> ParseDifferences(std::string_view text);
-// yes/no, true/false, 1/0 (any letter case): the value of Bonferroni.
-std::optional<int> ParseBonferroni(std::string_view text);
-// A criterion row 0..6, or one of the rows' percentages written with a
-// percent sign ("15.87%", "5%"): the value of RadioGroup1.
-std::optional<int> ParseCriterion(std::string_view text);
+// The criterion row's percentage as the worksheet writes it, without the
+// sign: "25", "15.87", ... "1".
+std::string CriterionPercentText(int row);
+
+// What the option takes, for a message: "pairwise or deviations".
+std::string CaseOptionValues(CaseOption option);
+
+// Sets the option to the value the text names and returns true, or leaves
+// the options alone and returns false when the text names none. Letter case
+// does not matter.
+//   Differences: pairwise or deviations.
+//   Bonferroni: yes/no, true/false, 1/0.
+//   Criterion: one of the worksheet's percentages, with or without a
+//   percent sign: 25, 15.87, 15, 10, 5, 2, 1.
+bool SetCaseOption(CaseOption option, std::string_view text, ReportOptions& options);
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "Research/CsvReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace kelvane {
 namespace {
@@ -17,9 +18,30 @@ bool IsLineBreak(int c)
 CsvReader::CsvReader(std::istream& in)
     : m_in(in)
 {
+    RecogniseEncoding();
     if (Peek() == 0xEF && m_buffer.compare(m_pos, 3, "\xEF\xBB\xBF") == 0)
         m_pos += 3;
     ChooseSeparator();
+}
+
+// A spreadsheet's "Unicode text" is UTF-16, which starts with its
+// byte-order mark or, without one, has a zero byte beside each ASCII
+// letter of the header; a file saved twice with a mark may hold two marks.
+void CsvReader::RecogniseEncoding()
+{
+    if (Peek() == kEnd)
+        return;
+    const auto startsWith
+        = [&](std::string_view prefix) { return m_buffer.compare(0, prefix.size(), prefix) == 0; };
+    const std::size_t headerEnd = std::min(m_buffer.find_first_of("\r\n"), m_buffer.size());
+    if (startsWith("\xFF\xFE"))
+        m_encodingProblem = "the file is UTF-16 text (little-endian, with a byte-order mark), not UTF-8";
+    else if (startsWith("\xFE\xFF"))
+        m_encodingProblem = "the file is UTF-16 text (big-endian, with a byte-order mark), not UTF-8";
+    else if (startsWith("\xEF\xBB\xBF\xEF\xBB\xBF"))
+        m_encodingProblem = "the file starts with two UTF-8 byte-order marks; a UTF-8 file has one at most";
+    else if (m_buffer.find('\0') < headerEnd)
+        m_encodingProblem = "the header line holds zero bytes: the file looks like UTF-16 text, not UTF-8";
 }
 
 bool CsvReader::Fill()

@@ -37,6 +37,10 @@ public:
 
     char separator() const { return m_separator; }
 
+    // Empty for input that may be UTF-8; otherwise what its first bytes say
+    // it is instead (UTF-16 text, a doubled byte-order mark), for a message.
+    const std::string& encodingProblem() const { return m_encodingProblem; }
+
     // The next record; false at the end of the input. A line that holds
     // nothing at all is a record of one empty cell.
     bool Next(CsvRecord& record);
@@ -59,6 +63,7 @@ private:
     void FinishLineBreak(int c);
     void PushBack(const std::string& text);
     void ChooseSeparator();
+    void RecogniseEncoding();
 
     std::istream& m_in;
     std::string m_buffer;
@@ -66,6 +71,7 @@ private:
     std::uint64_t m_bytesRead = 0;
     long m_line = 1;
     char m_separator = ',';
+    std::string m_encodingProblem;
 };
 
 } // namespace kelvane

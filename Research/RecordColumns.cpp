@@ -1,16 +1,29 @@
 #include "Research/RecordColumns.h"
 
+#include <string_view>
 #include <unordered_map>
 
 namespace kelvane {
 namespace {
 
+// A spreadsheet opening the file reads a cell that starts with one of these
+// as a formula (or a command), so a text cell such as an id "=HYPERLINK(...)"
+// gets a leading apostrophe, which spreadsheets take as "this is text".
+// Numbers (a negative z among them) are not text cells and stay as JSON
+// writes them.
+bool StartsLikeAFormula(const std::string& text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
 std::string CellText(const Json& value)
 {
     if (value.is_null())
         return "";
-    if (value.is_string())
-        return value.get<std::string>();
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        return StartsLikeAFormula(text) ? "'" + text : text;
+    }
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -20,6 +20,8 @@ std::vector<std::string> RecordColumns(bool batch);
 // Writes records as CSV: the header line of the columns, then a line per
 // record with each figure as JSON writes it (null as an empty cell); a
 // column the record lacks is left empty. Cells are quoted as RFC 4180 asks.
+// A text cell that a spreadsheet would run as a formula (one starting with
+// =, +, -, @, a tab or a carriage return) is written after an apostrophe.
 class CsvRecordWriter {
 public:
     CsvRecordWriter(std::ostream& out, std::vector<std::string> columns);

@@ -46,6 +46,8 @@ Json LowScores(const AnalysisRun& run)
 {
     Json low = { { "count", run.kLow } };
     low.update(BaseRate(run.pctLow));
+    low["exact_percent"] = Figure(run.pctLowExact);
+    low["exact_error_percent"] = Figure(run.pctLowExactError);
     low["cutoff_z"] = Figure(run.low_cutoff);
     return low;
 }

@@ -6,7 +6,7 @@
 
 #include "TemplateForm/core/AnalysisRun.h"
 #include "TemplateForm/core/ReportOptions.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <nlohmann/json.hpp>
 

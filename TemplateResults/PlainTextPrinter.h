@@ -18,7 +18,7 @@ namespace kelvane {
 std::unique_ptr<QPrinter> openDefaultPrinter();
 
 // Prints text, whose lines are separated by '\n', as one print job laid out
-// by PaintReportText. Throws std::runtime_error when the job cannot be
+// by PaintReportPages, with the page footers. Throws std::runtime_error when the job cannot be
 // started, a page cannot be begun or the job fails.
 void printPlainText(QPrinter& printer, const QString& text);
 

@@ -1,8 +1,8 @@
 #include "TemplateResults/ReportFile.h"
 
-#include "ProfileChart/qt/WholeFile.h"
+#include "files/WholeFile.h"
 
-#include <QIODevice>
+#include <QFile>
 
 namespace kelvane {
 
@@ -16,7 +16,8 @@ QByteArray reportFileBytes(const QString& viewText)
 void saveReportFile(const QString& path, const QString& viewText)
 {
     const QByteArray bytes = reportFileBytes(viewText);
-    writeWholeFile(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    WriteWholeFile(QFile::encodeName(path).toStdString(),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 } // namespace kelvane

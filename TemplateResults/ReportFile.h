@@ -12,9 +12,10 @@ namespace kelvane {
 // mark.
 QByteArray reportFileBytes(const QString& viewText);
 
-// Writes reportFileBytes(viewText) to path, replacing any file there. The
-// text goes to a temporary file that replaces the old one only when it is
-// whole. Throws std::runtime_error naming the file and the reason when the
+// Writes reportFileBytes(viewText) to path whole (WriteWholeFile in
+// files/WholeFile.h: a new file is private to its owner, a replaced one
+// keeps its mode, a link leads to its file, a device or pipe is written in
+// place). Throws std::runtime_error naming the file and the reason when the
 // file cannot be written.
 void saveReportFile(const QString& path, const QString& viewText);
 

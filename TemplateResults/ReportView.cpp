@@ -2,6 +2,8 @@
 
 #include "platform/qt/WindowLook.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QTextDocument>
 
@@ -17,6 +19,27 @@ ReportView::ReportView(int pixelSize, int columns, QWidget* parent)
 {
     setTabChangesFocus(true);
     fitColumns();
+    keepSelectionColours();
+}
+
+void ReportView::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        keepSelectionColours();
+}
+
+void ReportView::keepSelectionColours()
+{
+    const QPalette outer = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    QPalette own = palette();
+    for (QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText }) {
+        own.setColor(QPalette::Active, role, outer.color(QPalette::Active, role));
+        own.setColor(QPalette::Inactive, role, outer.color(QPalette::Active, role));
+    }
+    // Setting the palette sends a further change, which finds it set.
+    if (own != palette())
+        setPalette(own);
 }
 
 void ReportView::resizeEvent(QResizeEvent* event)

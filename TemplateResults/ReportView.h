@@ -3,7 +3,9 @@
 // may be a little wider than the font the window was drawn for; the view
 // then narrows the letter spacing just enough that a line of the report's
 // full width still shows on one line. Tab moves the focus on, as in the rest
-// of the window, rather than typing a tab.
+// of the window, rather than typing a tab. The text takes the palette's
+// colours, dark or light; the selection keeps its active colours when the
+// view loses the focus (to the menu, for Print Selection).
 #pragma once
 
 #include <QPlainTextEdit>
@@ -18,11 +20,14 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Sets the font with the letter spacing that fits m_columns characters
     // into the width the view gives a line.
     void fitColumns();
+    // Gives the inactive selection the surrounding palette's active colours.
+    void keepSelectionColours();
 
     int m_pixelSize;
     int m_columns;

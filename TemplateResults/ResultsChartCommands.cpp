@@ -14,11 +14,11 @@
 namespace kelvane {
 
 ResultsChartCommands::ResultsChartCommands(
-    QMainWindow* window, QMenu* printerOptions, PrinterSource printers, TextSource reportText)
+    QMainWindow* window, QMenu* printerOptions, PrinterSource printers, SectionSource reportSections)
     : QObject(window)
     , m_window(window)
     , m_openPrinter(std::move(printers))
-    , m_reportText(std::move(reportText))
+    , m_reportSections(std::move(reportSections))
     , m_pdfPath(QStringLiteral("results.pdf"))
     , m_choosePdfPath(choosePdfPathWithDialog)
 {
@@ -37,9 +37,9 @@ ResultsChartCommands::ResultsChartCommands(
         guardedSlot(this, &ResultsChartCommands::mnuProfileChartClick));
 }
 
-void ResultsChartCommands::setMostRecentCompute(const AnalysisRun& run)
+void ResultsChartCommands::setMostRecentChart(const ProfileChartModel& chart)
 {
-    m_chart = BuildProfileChart(run);
+    m_chart = chart;
     mnuProfileChart->setEnabled(true);
     if (m_chartWindow)
         m_chartWindow->setChart(*m_chart);
@@ -67,11 +67,18 @@ void ResultsChartCommands::mnuProfileChartClick()
 
 void ResultsChartCommands::mnuSaveAsPdfClick()
 {
+    saveAsPdf();
+}
+
+bool ResultsChartCommands::saveAsPdf()
+{
     const QString path = m_choosePdfPath(m_window, m_pdfPath);
     if (path.isEmpty())
-        return;
+        return false;
     m_pdfPath = path;
-    WriteReportPdf(m_reportText(), m_chart ? &*m_chart : nullptr, path);
+    WriteReportPdf(m_reportSections(), path);
+    emit pdfSaved();
+    return true;
 }
 
 std::unique_ptr<QFileDialog> createPdfSaveDialog(QWidget* parent, const QString& proposedPath)

@@ -1,10 +1,11 @@
 // The results window's chart commands: the View menu's Profile Chart...
 // (Ctrl+G), enabled once a Compute has completed, and Save as PDF... in the
-// Printer options menu, the report view's text as Print All lays it out and
-// the chart of the most recent Compute on a page of its own.
+// Printer options menu: every report in the results as Print All lays it
+// out, each followed by its own Compute's chart on a page of its own.
 #pragma once
 
 #include "ProfileChart/core/ProfileChartModel.h"
+#include "ProfileChart/qt/ReportPages.h"
 
 #include <QObject>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -29,17 +31,17 @@ class ResultsChartCommands final : public QObject {
 public:
     using PathChooser = std::function<QString(QWidget* parent, const QString& proposedPath)>;
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
-    using TextSource = std::function<QString()>;
+    using SectionSource = std::function<std::vector<ReportSection>()>;
 
     // Adds the View menu to window's menu bar and Save as PDF... to
     // printerOptions. The chart window prints on the printers of printers;
-    // the PDF holds the text that reportText gives.
+    // the PDF holds the reports that reportSections gives.
     ResultsChartCommands(
-        QMainWindow* window, QMenu* printerOptions, PrinterSource printers, TextSource reportText);
+        QMainWindow* window, QMenu* printerOptions, PrinterSource printers, SectionSource reportSections);
 
-    // The chart that Profile Chart... shows and Save as PDF... adds, of the
-    // most recent Compute; an open chart window shows the new chart.
-    void setMostRecentCompute(const AnalysisRun& run);
+    // The chart that Profile Chart... shows, of the most recent Compute; an
+    // open chart window shows the new chart.
+    void setMostRecentChart(const ProfileChartModel& chart);
     // No Compute to show any more (Clear Results): the item is disabled and
     // the chart window closed.
     void clear();
@@ -51,6 +53,14 @@ public:
     // Replaces the Save as PDF dialog, for tests.
     void setPdfPathChooser(PathChooser chooser) { m_choosePdfPath = std::move(chooser); }
 
+    // Asks for a PDF's path and writes the reports there. Returns false when
+    // the user cancelled; throws when the file cannot be written.
+    bool saveAsPdf();
+
+signals:
+    // A PDF of the reports has been written whole.
+    void pdfSaved();
+
 private:
     void mnuProfileChartClick();
     void mnuSaveAsPdfClick();
@@ -60,7 +70,7 @@ private:
     std::optional<ProfileChartModel> m_chart;
     ProfileChartWindow* m_chartWindow = nullptr;
     PrinterSource m_openPrinter;
-    TextSource m_reportText;
+    SectionSource m_reportSections;
     QString m_pdfPath; // proposed by the next Save as PDF...
     PathChooser m_choosePdfPath;
 };

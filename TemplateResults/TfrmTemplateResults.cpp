@@ -1,5 +1,7 @@
 #include "TemplateResults/TfrmTemplateResults.h"
 
+#include "ProfileChart/core/ChartCaption.h"
+#include "TemplateForm/core/AnalysisRun.h"
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
 #include "TemplateResults/ReportView.h"
@@ -11,6 +13,7 @@
 #include "platform/qt/WindowLook.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QMenuBar>
@@ -24,9 +27,12 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace kelvane {
 namespace {
 
+// The client area as drawn; the window opens at this size and may grow.
 constexpr QSize kClientSize(792, 554);
 // The widest line that the report writers write: the table rules and the
 // longest option lines.
@@ -82,15 +88,21 @@ TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
 void TfrmTemplateResults::createControls()
 {
     setObjectName(QStringLiteral("frmTemplateResults"));
-    // A title bar without window menu, close, minimise or maximise boxes:
-    // the window is left through its own buttons only.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A title bar with minimise and maximise boxes but no close box: the
+    // window is left through its own buttons.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinMaxButtonsHint);
     setFont(systemFont(11));
 
     m_client = new QWidget;
     m_client->setObjectName(QStringLiteral("clientArea"));
-    m_client->setFixedSize(kClientSize);
-    setCentralWidget(createClientScrollArea(m_client, this));
+    m_client->setMinimumSize(kClientSize);
+    m_client->resize(kClientSize);
+    QScrollArea* area = createClientScrollArea(m_client, this);
+    // The client area fills a window larger than drawn; a smaller one scrolls.
+    area->setWidgetResizable(true);
+    setCentralWidget(area);
+    m_client->installEventFilter(this);
 
     Panel1 = new QFrame(m_client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -103,13 +115,6 @@ void TfrmTemplateResults::createControls()
     memoResults->setGeometry(0, 8, 769, 452);
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette colours = memoResults->palette();
-    colours.setColor(QPalette::Text, Qt::black);
-    // The selection stays visible, in its active colours, when the view
-    // loses the focus (to the menu, for Print Selection).
-    for (QPalette::ColorRole role : { QPalette::Highlight, QPalette::HighlightedText })
-        colours.setColor(QPalette::Inactive, role, colours.color(QPalette::Active, role));
-    memoResults->setPalette(colours);
 
     Panel2 = new QFrame(m_client);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -119,7 +124,8 @@ void TfrmTemplateResults::createControls()
     createButtons();
     createMenu();
     createShortcuts();
-    setFixedSize(designedSizeOf(*this));
+    resize(designedSizeOf(*this));
+    layOutClient();
     setTabOrder(memoResults, cmdSaveOutput);
     setTabOrder(cmdSaveOutput, cmdClearResults);
     setTabOrder(cmdClearResults, cmdReturn);
@@ -142,15 +148,12 @@ void TfrmTemplateResults::createButtons()
         { &cmdReturn, "cmdReturn", "Return to Worksheet", 411, &TfrmTemplateResults::cmdReturnClick },
         { &cmdExit, "cmdExit", "Exit", 603, &TfrmTemplateResults::cmdExitClick },
     };
-    QPalette black = palette();
-    black.setColor(QPalette::ButtonText, Qt::black);
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QLatin1String(b.caption), m_client);
         button->setObjectName(QLatin1String(b.name));
         button->setAccessibleName(QLatin1String(b.caption));
         button->setGeometry(b.left, 488, 161, 37);
         button->setFont(systemFont(13, true));
-        button->setPalette(black);
         // Enter presses the button that has the focus, as Space does.
         button->setAutoDefault(true);
         condenseToFit(button, button->width());
@@ -172,12 +175,75 @@ void TfrmTemplateResults::createMenu()
     connect(mnuPrintSelection, &QAction::triggered, this,
         guardedSlot(this, &TfrmTemplateResults::mnuPrintSelectionClick));
     m_chart = new ResultsChartCommands(
-        this, File1, [this] { return m_openPrinter(); }, [this] { return memoResults->toPlainText(); });
+        this, File1, [this] { return m_openPrinter(); }, [this] { return reportSections(); });
+    connect(m_chart, &ResultsChartCommands::pdfSaved, this, [this] { m_unsaved = false; });
 }
 
-void TfrmTemplateResults::setMostRecentCompute(const AnalysisRun& run)
+bool TfrmTemplateResults::eventFilter(QObject* watched, QEvent* event)
 {
-    m_chart->setMostRecentCompute(run);
+    if (watched == m_client && event->type() == QEvent::Resize)
+        layOutClient();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmTemplateResults::layOutClient()
+{
+    // The designed places, with the growth beyond the designed size given to
+    // the report view and the buttons kept centred under it.
+    const QSize grown = m_client->size().expandedTo(kClientSize) - kClientSize;
+    Panel1->setGeometry(8, 2, 777 + grown.width(), 468 + grown.height());
+    memoResults->setGeometry(0, 8, Panel1->width() - 8, Panel1->height() - 16);
+    Panel2->setGeometry(12, 482 + grown.height(), 765 + grown.width(), 49);
+    const int lefts[] = { 28, 220, 411, 603 };
+    QPushButton* const buttons[] = { cmdSaveOutput, cmdClearResults, cmdReturn, cmdExit };
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->move(lefts[i] + grown.width() / 2, 488 + grown.height());
+}
+
+void TfrmTemplateResults::addCompute(const AnalysisRun& run, const ReportOptions& options)
+{
+    QTextCursor start = m_pendingStart.value_or(QTextCursor(memoResults->document()));
+    if (!m_pendingStart)
+        start.movePosition(QTextCursor::End);
+    m_pendingStart.reset();
+    auto chart = std::make_shared<const ProfileChartModel>(BuildProfileChart(run));
+    m_computes.push_back({ start, std::make_shared<const AnalysisRun>(run), options, chart });
+    m_chart->setMostRecentChart(*chart);
+    m_unsaved = true;
+}
+
+std::vector<ReportSection> TfrmTemplateResults::reportSections() const
+{
+    std::vector<const KeptCompute*> byPlace;
+    for (const KeptCompute& kept : m_computes)
+        byPlace.push_back(&kept);
+    std::stable_sort(byPlace.begin(), byPlace.end(),
+        [](const KeptCompute* a, const KeptCompute* b) { return a->start.position() < b->start.position(); });
+
+    const QString text = memoResults->toPlainText();
+    // The text from one position to the next, without the line end that
+    // closes its last line.
+    const auto between = [&text](int from, int to) {
+        QString part = text.mid(from, to - from);
+        if (part.endsWith(QLatin1Char('\n')))
+            part.chop(1);
+        return part;
+    };
+    std::vector<ReportSection> sections;
+    const int firstStart
+        = byPlace.empty() ? static_cast<int>(text.size()) : byPlace.front()->start.position();
+    if (firstStart > 0 || byPlace.empty())
+        sections.push_back({ between(0, firstStart), std::nullopt, {} });
+    for (std::size_t i = 0; i < byPlace.size(); ++i) {
+        const KeptCompute& kept = *byPlace[i];
+        const int end
+            = i + 1 < byPlace.size() ? byPlace[i + 1]->start.position() : static_cast<int>(text.size());
+        QStringList caption;
+        for (const std::string& line : ChartCaption(*kept.chart, kept.options))
+            caption << QString::fromStdString(line);
+        sections.push_back({ between(kept.start.position(), end), *kept.chart, caption });
+    }
+    return sections;
 }
 
 // Ctrl+S saves as Save Output does, and F10 opens the first menu, as on the
@@ -209,6 +275,10 @@ void TfrmTemplateResults::appendLines(const std::vector<std::string>& lines)
 
     // The view shows the start of what was added, with the text cursor there.
     const QTextBlock first = memoResults->document()->findBlockByNumber(firstAdded);
+    // Text later typed at the very start of the added lines moves the cursor
+    // on, and so stays with the text before them.
+    if (!m_pendingStart)
+        m_pendingStart = QTextCursor(first);
     memoResults->setTextCursor(QTextCursor(first));
     memoResults->verticalScrollBar()->setValue(first.firstLineNumber());
 }
@@ -231,7 +301,7 @@ void TfrmTemplateResults::showEvent(QShowEvent* event)
 {
     // Placed once, before the window is first mapped, as the worksheet is.
     if (!event->spontaneous() && !m_placed) {
-        placeOnScreen(this, designedSizeOf(*this));
+        placeOnScreen(this, designedSizeOf(*this), WindowSizing::Resizable);
         m_placed = true;
     }
     QMainWindow::showEvent(event);
@@ -239,9 +309,9 @@ void TfrmTemplateResults::showEvent(QShowEvent* event)
         guarded([this] { FormShow(); });
 }
 
-// The window has no close box and is left only through its buttons; a close
+// The window has no close box and is left through its buttons; a close
 // request the window manager still delivers (Alt+F4, say) is answered as the
-// Exit button, so the report is never thrown away without the question.
+// Exit button, so the report is never thrown away without a question.
 // A close that the program itself makes, as when the application quits
 // after the confirmation, goes through.
 void TfrmTemplateResults::closeEvent(QCloseEvent* event)
@@ -272,17 +342,57 @@ void TfrmTemplateResults::FormShow()
 
 void TfrmTemplateResults::cmdSaveOutputClick()
 {
+    saveOutput();
+}
+
+bool TfrmTemplateResults::saveOutput()
+{
     const QString path = m_chooseSavePath(this, m_savePath);
     if (path.isEmpty())
-        return;
+        return false;
     m_savePath = path;
     saveReportFile(path, memoResults->toPlainText());
+    m_unsaved = false;
+    return true;
+}
+
+bool TfrmTemplateResults::unsavedReportsMayGo()
+{
+    if (!m_unsaved)
+        return true;
+    switch (CurrentPlatform().AskSaveDiscardCancel(kUnsavedReportsQuestion)) {
+    case SaveChoice::Save:
+        return saveOutput();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TfrmTemplateResults::requestExit(WhenSaved whenSaved)
+{
+    if (m_unsaved) {
+        if (unsavedReportsMayGo())
+            QCoreApplication::quit();
+        return;
+    }
+    if (whenSaved == WhenSaved::AskExit)
+        confirmExit();
+    else
+        QCoreApplication::quit();
 }
 
 void TfrmTemplateResults::cmdClearResultsClick()
 {
+    if (!unsavedReportsMayGo())
+        return;
     memoResults->clear();
     m_chart->clear();
+    m_computes.clear();
+    m_pendingStart.reset();
+    m_unsaved = false;
 }
 
 void TfrmTemplateResults::cmdReturnClick()
@@ -294,7 +404,7 @@ void TfrmTemplateResults::cmdReturnClick()
 
 void TfrmTemplateResults::cmdExitClick()
 {
-    confirmExit();
+    requestExit(WhenSaved::AskExit);
 }
 
 void TfrmTemplateResults::mnuPrintClick()

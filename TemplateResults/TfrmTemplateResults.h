@@ -1,13 +1,19 @@
-// The results window: holds the reports that analysis runs append, saves
-// them to a text file, prints all or part of them, empties them, leads back
-// to the worksheet and ends the program. Each control carries its design
-// name as its object name.
+// The results window: holds the reports that analysis runs append, with the
+// run record and options of each Compute, saves them to a text file, prints
+// all or part of them, empties them, leads back to the worksheet and ends
+// the program. It asks before reports that have not been saved are thrown
+// away. Each control carries its design name as its object name.
 #pragma once
 
+#include "ProfileChart/qt/ReportPages.h"
+#include "TemplateForm/core/ReportOptions.h"
+
 #include <QMainWindow>
+#include <QTextCursor>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,17 +51,40 @@ public:
     int lineCount() const;
     std::string text() const;
 
-    // Keeps the chart of a completed Compute for the View menu's Profile
-    // Chart... and for Save as PDF..., in place of any earlier one.
-    void setMostRecentCompute(const AnalysisRun& run);
+    // Keeps a completed Compute's run record and options with the report it
+    // appended (the lines appended since the last Compute kept): Save as
+    // PDF... puts its chart after that report, and the View menu's Profile
+    // Chart... shows the chart of the most recent one. The report counts as
+    // not saved until Save Output or Save as PDF... writes the results.
+    void addCompute(const AnalysisRun& run, const ReportOptions& options);
     ResultsChartCommands& chartCommands() const { return *m_chart; }
+
+    // The results' text cut into reports: the text before the first kept
+    // Compute's report, with no chart, and each kept Compute's report with
+    // its chart, in the order they stand in the view. Edits to the view move
+    // the cuts with the text.
+    std::vector<ReportSection> reportSections() const;
+
+    // True while a report has been appended by a Compute since the results
+    // were last saved (as text or PDF) or cleared.
+    bool holdsUnsavedReports() const { return m_unsaved; }
+
+    // How a request to end the program is answered while every report has
+    // been saved.
+    enum class WhenSaved { AskExit, EndAtOnce };
+    // Ends the program on the user's word. While reports have not been
+    // saved, asks kUnsavedReportsQuestion: Save... saves the text as Save
+    // Output does and ends the program once it is written, Discard ends it,
+    // Cancel (or cancelling the save dialog) keeps it running. Otherwise asks
+    // "Exit from program?" or ends at once, as whenSaved says.
+    void requestExit(WhenSaved whenSaved);
 
     // Replace the save dialog and the default printer, for tests.
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
     void setPrinterSource(PrinterSource source) { m_openPrinter = std::move(source); }
 
-    // What a close request from the window manager does: the Exit button's
-    // question. Public so that tests, which cannot send a window-manager
+    // What a close request from the window manager does: what the Exit
+    // button does. Public so that tests, which cannot send a window-manager
     // close, can make the request.
     void windowManagerCloseRequest();
 
@@ -68,6 +97,16 @@ private:
     void createShortcuts();
     void createButtons();
     void createMenu();
+    // Places the controls for the client area's size: the report view takes
+    // what the designed size leaves over, the buttons stay at the bottom.
+    void layOutClient();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Asks for the path and saves the view's text; false when the user
+    // cancelled. Throws when the file cannot be written.
+    bool saveOutput();
+    // Before reports that have not been saved are thrown away: true when the
+    // user had them saved or chose to discard them.
+    bool unsavedReportsMayGo();
     // Prints text on the printer of m_openPrinter, as one job.
     void printText(const QString& text);
 
@@ -95,7 +134,23 @@ private:
     PrinterSource m_openPrinter;
     bool m_placed = false; // on the screen, at the first showing
     ResultsChartCommands* m_chart = nullptr;
+
+    // A kept Compute: where its report starts in the view, its run record
+    // and options, and its chart.
+    struct KeptCompute {
+        QTextCursor start;
+        std::shared_ptr<const AnalysisRun> run;
+        ReportOptions options;
+        std::shared_ptr<const ProfileChartModel> chart;
+    };
+    std::vector<KeptCompute> m_computes;
+    // The start of the lines appended since the last kept Compute, if any.
+    std::optional<QTextCursor> m_pendingStart;
+    bool m_unsaved = false;
 };
+
+// The question asked before reports that have not been saved are thrown away.
+inline constexpr char kUnsavedReportsQuestion[] = "The results hold reports that have not been saved.";
 
 // The save dialog of Save Output: proposes proposedPath, offers "*.txt",
 // asks before replacing a file and adds no extension to the name typed.

@@ -1,24 +1,34 @@
-// kelvane-report's files: the report as a PDF (its pages and the chart page,
-// as Save as PDF... writes them) and the profile chart as PNG, SVG or PDF.
+// kelvane-report's files: the reports as a PDF (each report's pages and its
+// chart's page, as Save as PDF... writes them) and the profile chart as PNG, SVG or PDF.
 // They are drawn with Qt's painter offscreen, so they need no display; the
 // tool starts Qt only when one of them is asked for.
 #pragma once
 
 #include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/ReportText.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace kelvane {
 
 // True for a chart file's name: one ending in .png, .svg or .pdf, in any case.
 bool IsChartFileName(const std::string& path);
 
-// Writes the report's lines to pdfPath and the chart of run to chartPath;
-// an empty path writes nothing. Returns false after telling err what could
-// not be written.
-bool WriteReportFiles(const ReportLines& lines, const AnalysisRun& run, const std::string& pdfPath,
+// One Compute's report: the lines it appended, its run record and options.
+struct ComputedReport {
+    ReportLines lines;
+    std::shared_ptr<const AnalysisRun> run;
+    ReportOptions options;
+};
+
+// Writes the reports to pdfPath, each followed by its chart's page, and the
+// chart of the last one to chartPath; an empty path writes nothing. Returns
+// false after telling err what could not be written.
+bool WriteReportFiles(const std::vector<ComputedReport>& reports, const std::string& pdfPath,
     const std::string& chartPath, std::ostream& err);
 
 } // namespace kelvane

@@ -9,7 +9,7 @@
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
 #include "TemplateForm/core/WriteReport.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -24,7 +24,14 @@ function(kelvane_add_gtest name)
     # Tests written for long double, run on the software model.
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/SoftExtendedTesting.h)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(EMSCRIPTEN)
+    # One ctest entry per program, run under Node; listing the tests would
+    # start every program once more at build time.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()
 
 # kelvane_add_qtest(name [UNPRIVILEGED] SOURCES... LIBS ...): a Qt Test

@@ -1,6 +1,7 @@
-// The tolerance test, the whole-number test and the two argument checks that
-// raise EArgumentError.
-#include "distrib/distrib.h"
+// The tolerance test, the whole-number test and the named argument checks
+// that raise EArgumentError.
+#include "distrib/ArgumentError.h"
+#include "distrib/Tolerance.h"
 
 #include <cmath>
 
@@ -10,7 +11,7 @@ namespace {
 // The program's string table has no text for any message identifier of the
 // distribution module, so every looked-up message text is empty and the
 // user sees only what a check appends (the bound, for CheckBound).
-std::string MessageText(int /*id*/)
+std::string MessageText(ArgumentCheck)
 {
     return {};
 }
@@ -30,43 +31,44 @@ bool IsInteger(extended x)
     return ApproxEqual(nearbyint(x), x);
 }
 
-bool FailIf(bool condition, int id)
+bool FailIf(bool condition, ArgumentCheck check)
 {
     if (condition)
-        throw EArgumentError(MessageText(id));
+        throw EArgumentError(MessageText(check));
     return true;
 }
 
-bool CheckBound(int id, extended value, extended bound)
+namespace {
+
+bool RaiseUnless(bool kept, ArgumentCheck check, extended bound)
 {
-    // Lower-bound rules raise on a true comparison and upper-bound rules on a
-    // false one, so a NaN value passes the former and fails the latter.
-    bool broken = false;
-    switch (id) {
-    case 1301:
-    case 1305:
-    case 1309:
-        broken = bound >= value;
-        break;
-    case 1302:
-    case 1306:
-    case 1310:
-        broken = bound > value;
-        break;
-    case 1303:
-    case 1307:
-    case 1311:
-        broken = !(value < bound);
-        break;
-    case 1315:
-        broken = !(value <= bound);
-        break;
-    default:
-        break;
-    }
-    if (broken)
-        throw EArgumentError(MessageText(id) + BoundText(bound));
+    if (!kept)
+        throw EArgumentError(MessageText(check) + BoundText(bound));
     return true;
+}
+
+} // namespace
+
+// Written so that a NaN value keeps the lower-bound rules (the comparison
+// that breaks them is false) and breaks the upper-bound rules.
+bool CheckAbove(ArgumentCheck check, extended value, extended bound)
+{
+    return RaiseUnless(!(bound >= value), check, bound);
+}
+
+bool CheckAtLeast(ArgumentCheck check, extended value, extended bound)
+{
+    return RaiseUnless(!(bound > value), check, bound);
+}
+
+bool CheckBelow(ArgumentCheck check, extended value, extended bound)
+{
+    return RaiseUnless(value < bound, check, bound);
+}
+
+bool CheckAtMost(ArgumentCheck check, extended value, extended bound)
+{
+    return RaiseUnless(value <= bound, check, bound);
 }
 
 } // namespace kelvane

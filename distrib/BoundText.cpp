@@ -1,6 +1,6 @@
 // BoundText: a real as the pattern "0.############" shows it, the form in
 // which an argument check reports the bound that was broken.
-#include "distrib/distrib.h"
+#include "distrib/Tolerance.h"
 #include "numfmt/NumberFormat.h"
 
 namespace kelvane {

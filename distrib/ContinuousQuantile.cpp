@@ -2,7 +2,9 @@
 // widened by factors of 8 until it holds p, then refined by Newton steps on
 // the distribution function that fall back to bisection whenever a step
 // would leave the bracket or shrink it too slowly.
+#include "distrib/ArgumentError.h"
 #include "distrib/Distributions.h"
+#include "distrib/Tolerance.h"
 
 #include <cmath>
 
@@ -10,10 +12,10 @@ namespace kelvane {
 
 extended tContinuous_distribution::Quantile(extended p) const
 {
-    CheckBound(1302, p, 0);
+    CheckAtLeast(ArgumentCheck::NotNegative, p, 0);
     if (ApproxEqual(0, p))
         return m_SupportLow;
-    CheckBound(1315, p, 1);
+    CheckAtMost(ArgumentCheck::ProbabilityAtMostOne, p, 1);
     if (ApproxEqual(1, p))
         return m_SupportHigh;
 

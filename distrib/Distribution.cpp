@@ -1,7 +1,10 @@
 // The generic operations of tDistribution: parameter checks and the default
 // support, the distribution function and interval probability through the
 // concrete class, the standard deviation and the draw by inversion.
+#include "distrib/ArgumentError.h"
 #include "distrib/Distributions.h"
+#include "distrib/Tolerance.h"
+#include "distrib/UniformRandom.h"
 
 #include <cmath>
 
@@ -12,14 +15,15 @@ bool tDistribution::SetParameters(extended p1, extended p2, extended p3)
     m_Parameters[0].Value = p1;
     m_Parameters[1].Value = p2;
     m_Parameters[2].Value = p3;
-    for (int i = 1; i <= m_ParameterCount; ++i) {
-        const ParameterRecord& parameter = m_Parameters[i - 1];
+    for (int i = 0; i < m_ParameterCount; ++i) {
+        const ParameterRecord& parameter = m_Parameters[i];
+        const ParameterChecks& checks = kParameterChecks[i];
         if (parameter.IntegerOnly) {
-            CheckBound(1299 + 4 * i, parameter.Value, parameter.UpperBound);
-            FailIf(!IsInteger(parameter.Value), 1300 + 4 * i);
+            CheckBelow(checks.belowUpperBound, parameter.Value, parameter.UpperBound);
+            FailIf(!IsInteger(parameter.Value), checks.wholeNumber);
         } else {
-            CheckBound(1297 + 4 * i, parameter.Value, parameter.LowerBound);
-            CheckBound(1299 + 4 * i, parameter.Value, parameter.UpperBound);
+            CheckAbove(checks.aboveLowerBound, parameter.Value, parameter.LowerBound);
+            CheckBelow(checks.belowUpperBound, parameter.Value, parameter.UpperBound);
         }
     }
     m_SupportLow = -kIntegerLimit;
@@ -48,7 +52,7 @@ extended tDistribution::CumulativeProbability(extended x) const
     // A NaN is neither below, above nor inside the support; handing it on to
     // IntervalProbability would ask the concrete class back without end. It
     // is refused with the empty-message error that GammaP gives a NaN.
-    FailIf(isnan(x), 1361);
+    FailIf(isnan(x), ArgumentCheck::NumberWithinIntegerLimit);
     if (m_SupportLow > x)
         return 0;
     if (x >= m_SupportHigh)
@@ -88,7 +92,7 @@ bool tDistribution::HasVariance() const
 
 extended tDistribution::StdDev() const
 {
-    FailIf(!HasVariance(), 1363);
+    FailIf(!HasVariance(), ArgumentCheck::HasVariance);
     return sqrt(Variance());
 }
 

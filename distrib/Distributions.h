@@ -3,7 +3,7 @@
 // gamma and chi-square distributions.
 #pragma once
 
-#include "distrib/distrib.h"
+#include "matrix_handling/MatrixTypes.h"
 
 #include <cstdint>
 

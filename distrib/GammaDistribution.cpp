@@ -3,6 +3,9 @@
 // the distribution function uses the Wilson-Hilferty cube-root normal
 // approximation.
 #include "distrib/Distributions.h"
+#include "distrib/GammaFunctions.h"
+#include "distrib/Tolerance.h"
+#include "distrib/UniformRandom.h"
 
 #include <cmath>
 

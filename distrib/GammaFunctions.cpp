@@ -2,7 +2,9 @@
 // P(a, x), by its power series below a + 1 and by the continued fraction of
 // the upper function Q(a, x) from a + 1 on (the split and the renormalised
 // recurrences of Press et al., Numerical Recipes, section 6.2).
-#include "distrib/distrib.h"
+#include "distrib/GammaFunctions.h"
+#include "distrib/ArgumentError.h"
+#include "distrib/Tolerance.h"
 
 #include <cmath>
 
@@ -86,11 +88,11 @@ extended LnGamma(extended x)
 
 extended GammaP(extended x, extended a)
 {
-    CheckBound(1302, x, 0);
+    CheckAtLeast(ArgumentCheck::NotNegative, x, 0);
     // Written as "not at most the limit" so that a NaN argument fails too.
-    FailIf(!(x <= kIntegerLimit), 1361);
-    CheckBound(1301, a, 0);
-    FailIf(!(a <= kIntegerLimit), 1361);
+    FailIf(!(x <= kIntegerLimit), ArgumentCheck::NumberWithinIntegerLimit);
+    CheckAbove(ArgumentCheck::FirstParameterAboveLowerBound, a, 0);
+    FailIf(!(a <= kIntegerLimit), ArgumentCheck::NumberWithinIntegerLimit);
     if (x < a + 1)
         return GammaSeries(x, a);
     return 1 - GammaContinuedFraction(x, a);

@@ -2,7 +2,10 @@
 // distribution function through the incomplete gamma function, and draws by
 // the ratio-of-uniforms method.
 #include "distrib/Distributions.h"
+#include "distrib/GammaFunctions.h"
 #include "distrib/NormalAttempt.h"
+#include "distrib/Tolerance.h"
+#include "distrib/UniformRandom.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 // the same functions, so both see one sequence.
 #pragma once
 
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <cstdint>
 

@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     Check(reread.cells == record.cells);
             }
             try {
-                columns = kelvane::ReadBatchHeader(record);
+                columns = kelvane::ReadBatchHeader(record, reader.separator());
             } catch (const kelvane::BatchUsageError&) {
             }
         } else if (columns) {

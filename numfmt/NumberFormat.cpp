@@ -1,11 +1,19 @@
+// Number formatting of our own rather than the C library's printf: the
+// digits come from an exact binary-to-decimal conversion of the extended
+// value (numfmt/detail/DecimalDigits.h), read through its parts
+// (extended/ExtendedParts.h), so that they are the same on every platform and
+// whatever locale the process has set. printf writes the locale's decimal
+// separator (a Qt program sets the user's locale at start), and a platform's
+// printf may not be exact for every 80-bit value.
 #include "numfmt/NumberFormat.h"
 
+#include "extended/ExtendedParts.h"
+#include "numfmt/detail/DecimalDigits.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kelvane {
 namespace {
@@ -37,21 +45,17 @@ void drop_trailing_zeros(Decimal& d)
         d.exponent = 0;
 }
 
-Decimal to_decimal(extended value)
+// A finite value (zero included) to kSignificantDigits digits.
+Decimal to_decimal(const ExtendedParts& parts)
 {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", kSignificantDigits - 1, static_cast<long double>(value));
-    // buffer holds [-]d.ddddddddddddddddde(+|-)x
     Decimal d;
-    const char* p = buffer;
-    if (*p == '-') {
-        d.negative = true;
-        ++p;
+    d.negative = parts.negative;
+    if (parts.kind == ExtendedParts::Kind::Finite) {
+        detail::DecimalDigits digits
+            = detail::RoundToSignificantDigits(parts.significand, parts.exponent, kSignificantDigits);
+        d.digits = std::move(digits.digits);
+        d.exponent = digits.exponent;
     }
-    for (; *p != 'e'; ++p)
-        if (*p != '.')
-            d.digits.push_back(*p);
-    d.exponent = static_cast<int>(std::strtol(p + 1, nullptr, 10));
     drop_trailing_zeros(d);
     return d;
 }
@@ -127,20 +131,21 @@ std::string general_text(Decimal d, int precision, char separator)
     d.exponent = 0;
     std::string text = fixed_text(d, significant - 1, separator);
     drop_trailing_fraction_zeros(text, separator);
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "e%+03d", exponent);
-    return text + suffix;
+    // C's exponent: a sign and at least two digits.
+    const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+    return text + (exponent < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") + power;
 }
 
 std::string real_text(extended value, char conversion, int precision, char separator)
 {
+    const ExtendedParts parts = DecomposeExtended(value);
     // Nothing in the program should produce a NaN or an infinity; should one
     // slip through it is shown as a word, never as digits.
-    if (isnan(value))
+    if (parts.kind == ExtendedParts::Kind::NaN)
         return "NAN";
-    if (isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    const Decimal d = to_decimal(value);
+    if (parts.kind == ExtendedParts::Kind::Infinite)
+        return parts.negative ? "-INF" : "INF";
+    const Decimal d = to_decimal(parts);
     return conversion == 'f' ? fixed_text(d, precision, separator) : general_text(d, precision, separator);
 }
 

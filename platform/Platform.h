@@ -13,6 +13,9 @@ namespace kelvane {
 
 enum class MessageKind { Warning, Error, Information };
 
+// The answers to a question about unsaved work.
+enum class SaveChoice { Save, Discard, Cancel };
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -21,6 +24,9 @@ public:
     virtual void ShowMessage(MessageKind kind, const std::string& text) = 0;
     // Asks a modal Yes/No question; true means Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
+    // Asks a modal question with the buttons Save..., Discard and Cancel. A
+    // platform that cannot ask answers Cancel, so that nothing is lost.
+    virtual SaveChoice AskSaveDiscardCancel(const std::string&) { return SaveChoice::Cancel; }
     virtual void Beep() = 0;
     virtual void SetBusyCursor(bool busy) = 0;
 };

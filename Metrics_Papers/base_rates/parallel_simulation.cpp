@@ -12,7 +12,7 @@
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
 #include "Metrics_Papers/base_rates/detail/floating_point_environment.h"
 #include "distrib/NormalAttempt.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "matrix_handling/matrix_handling.h"
 
 #if KELVANE_THREADS

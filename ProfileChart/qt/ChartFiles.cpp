@@ -3,9 +3,11 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ProfileChartPainter.h"
 #include "ProfileChart/qt/ReportPages.h"
-#include "ProfileChart/qt/WholeFile.h"
 #include "app/settings/Settings.h"
+#include "files/WholeFile.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QPageLayout>
@@ -53,6 +55,20 @@ bool writeSvg(QIODevice& file, const ProfileChartModel& chart)
     return painter.end();
 }
 
+// Draws the file in memory with paint, which returns false when it could
+// not, and then writes it whole (files/WholeFile.h).
+void writeDrawnFile(const QString& path, const std::function<bool(QIODevice& file)>& paint)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!paint(buffer))
+        throw FileError(FileAccess::Write, "file", path.toStdString(), "the content could not be made", 0);
+    buffer.close();
+    WriteWholeFile(QFile::encodeName(path).toStdString(),
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
 } // namespace
 
 QString pdfCreator()
@@ -83,7 +99,7 @@ QImage ChartImage(const ProfileChartModel& chart, QSize size)
 
 void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFileFormat format)
 {
-    writeWholeFile(path, [&](QIODevice& file) {
+    writeDrawnFile(path, [&](QIODevice& file) {
         switch (format) {
         case ChartFileFormat::Png:
             return ChartImage(chart).save(&file, "PNG");
@@ -108,15 +124,11 @@ void WriteChartFile(const ProfileChartModel& chart, const QString& path)
     WriteChartFile(chart, path, *format);
 }
 
-void WriteReportPdf(const QString& text, const ProfileChartModel* chart, const QString& path)
+void WriteReportPdf(const std::vector<ReportSection>& sections, const QString& path)
 {
-    writeWholeFile(path, [&](QIODevice& file) {
+    writeDrawnFile(path, [&](QIODevice& file) {
         return writePdf(file, QLatin1String(kReportPdfTitle), QPageLayout::Portrait,
-            [&](QPdfWriter& writer, QPainter& painter) {
-                PaintReportText(writer, painter, text);
-                if (chart)
-                    PaintChartPage(writer, painter, *chart);
-            });
+            [&](QPdfWriter& writer, QPainter& painter) { PaintReportPages(writer, painter, sections); });
     });
 }
 

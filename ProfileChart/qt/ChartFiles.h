@@ -1,13 +1,17 @@
 // The profile chart and the report as files: the chart as a PNG image, an
-// SVG drawing or a one-page PDF, and the report as a PDF of its text pages
-// followed by the chart's page. Every file is written whole or not at all.
+// SVG drawing or a one-page PDF, and the reports as a PDF of their text
+// pages, each followed by its chart's page. Each is drawn in memory and then
+// written whole (files/WholeFile.h), or not at all.
 #pragma once
+
+#include "ProfileChart/qt/ReportPages.h"
 
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kelvane {
 
@@ -37,10 +41,10 @@ void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFi
 // std::invalid_argument for a name that ends in none of them.
 void WriteChartFile(const ProfileChartModel& chart, const QString& path);
 
-// Writes the report's text (lines separated by '\n') to a PDF laid out as
-// Print All prints it on A4 paper, followed by a landscape page with the
-// chart when one is given. Throws std::runtime_error naming the file and the
-// reason when it cannot be written.
-void WriteReportPdf(const QString& text, const ProfileChartModel* chart, const QString& path);
+// Writes the reports to a PDF on A4 paper laid out by PaintReportPages:
+// each report's text as Print All prints it, followed by its chart's page.
+// Throws std::runtime_error naming the file and the reason when it cannot be
+// written.
+void WriteReportPdf(const std::vector<ReportSection>& sections, const QString& path);
 
 } // namespace kelvane

@@ -1,6 +1,7 @@
 #include "ProfileChart/qt/ReportPages.h"
 
 #include "ProfileChart/qt/ProfileChartPainter.h"
+#include "app/settings/Settings.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -13,18 +14,39 @@
 namespace kelvane {
 namespace {
 
-// Lays lines out on the pages of one device.
-class LinePrinter {
+// A piece of a printed line: where it starts and its text.
+struct PlacedRun {
+    int x = 0;
+    int y = 0; // the top of its line
+    QString text;
+};
+
+// A page of the document: printed lines, or the chart of a section.
+struct Page {
+    std::vector<PlacedRun> runs;
+    const ReportSection* chart = nullptr;
+};
+
+// Lays lines out on pages of one width and height, starting a page when the
+// next line would not fit.
+class LineLayout {
 public:
-    LinePrinter(QPagedPaintDevice& device, QPainter& painter)
-        : m_device(device)
-        , m_painter(painter)
-        , m_metrics(painter.fontMetrics())
-        , m_pageWidth(device.width())
-        , m_pageHeight(device.height())
-        , m_tabWidth(8 * std::max(1, m_metrics.averageCharWidth()))
+    LineLayout(const QFontMetrics& metrics, int pageWidth, int pageHeight, std::vector<Page>& pages)
+        : m_metrics(metrics)
+        , m_pageWidth(pageWidth)
+        , m_pageHeight(pageHeight)
+        , m_tabWidth(8 * std::max(1, metrics.averageCharWidth()))
+        , m_pages(pages)
     {
     }
+
+    void startPage()
+    {
+        m_pages.emplace_back();
+        m_y = 0;
+    }
+
+    int bottom() const { return m_y; }
 
     void printLine(const QString& line)
     {
@@ -32,19 +54,18 @@ public:
             advance(m_metrics.height());
             return;
         }
-        // Runs of the current printed line: where each starts and its text.
-        QList<std::pair<int, QString>> runs;
+        std::vector<std::pair<int, QString>> runs;
         QString run;
         int runStart = 0;
         int x = 0;
         const auto endRun = [&] {
             if (!run.isEmpty())
-                runs.append({ runStart, run });
+                runs.emplace_back(runStart, run);
             run.clear();
         };
         const auto endPrintedLine = [&] {
             endRun();
-            printRuns(runs);
+            placeRuns(runs);
             runs.clear();
             x = 0;
         };
@@ -68,12 +89,12 @@ public:
     }
 
 private:
-    void printRuns(const QList<std::pair<int, QString>>& runs)
+    void placeRuns(const std::vector<std::pair<int, QString>>& runs)
     {
         const int height = m_metrics.height() + 2;
         startLine(height);
         for (const auto& [left, text] : runs)
-            m_painter.drawText(left, m_y + m_metrics.ascent(), text);
+            m_pages.back().runs.push_back({ left, m_y, text });
         m_y += height;
     }
 
@@ -83,25 +104,57 @@ private:
         m_y += height;
     }
 
-    // Begins a new page when a line of this height would not fit on the
-    // current one.
     void startLine(int height)
     {
-        if (m_y == 0 || m_y + height <= m_pageHeight)
-            return;
-        if (!m_device.newPage())
-            throw std::runtime_error("The printer could not begin a new page");
-        m_y = 0;
+        if (m_y != 0 && m_y + height > m_pageHeight)
+            startPage();
     }
 
-    QPagedPaintDevice& m_device;
-    QPainter& m_painter;
-    const QFontMetrics m_metrics;
+    const QFontMetrics& m_metrics;
     const int m_pageWidth;
     const int m_pageHeight;
     const int m_tabWidth;
+    std::vector<Page>& m_pages;
     int m_y = 0;
 };
+
+// The height at the bottom of every page kept for the footer: a blank line
+// and the footer's line.
+int footerBand(const QFontMetrics& metrics)
+{
+    return 2 * (metrics.height() + 2);
+}
+
+void paintRuns(QPainter& painter, const QFontMetrics& metrics, const std::vector<PlacedRun>& runs)
+{
+    for (const PlacedRun& run : runs)
+        painter.drawText(run.x, run.y + metrics.ascent(), run.text);
+}
+
+// The caption lines at the top of the page, then the chart below them.
+void paintChartPage(QPagedPaintDevice& device, QPainter& painter, const QFontMetrics& metrics,
+    const ReportSection& section, int bodyHeight)
+{
+    std::vector<Page> caption;
+    LineLayout lines(metrics, device.width(), bodyHeight, caption);
+    lines.startPage();
+    for (const QString& line : section.chartCaption)
+        lines.printLine(line);
+    // A caption too long for the page keeps the lines that fit.
+    paintRuns(painter, metrics, caption.front().runs);
+    const int top = caption.size() > 1
+        ? bodyHeight
+        : lines.bottom() + (section.chartCaption.isEmpty() ? 0 : metrics.height());
+    if (bodyHeight > top)
+        PaintProfileChart(painter, QRectF(0, top, device.width(), bodyHeight - top), *section.chart);
+}
+
+void paintFooter(
+    QPagedPaintDevice& device, QPainter& painter, const QFontMetrics& metrics, const QString& footer)
+{
+    const int left = std::max(0, (device.width() - metrics.horizontalAdvance(footer)) / 2);
+    painter.drawText(left, device.height() - metrics.descent(), footer);
+}
 
 } // namespace
 
@@ -114,23 +167,54 @@ QFont printFont()
     return font;
 }
 
-void PaintReportText(QPagedPaintDevice& device, QPainter& painter, const QString& text)
+QString PageFooter(int page, int pages, const QDate& date)
+{
+    return QStringLiteral("Kelvane %1 \u00b7 %2 \u00b7 Page %3 of %4")
+        .arg(QString::fromStdString(KelvaneVersion()), date.toString(Qt::ISODate))
+        .arg(page)
+        .arg(pages);
+}
+
+void PaintReportPages(
+    QPagedPaintDevice& device, QPainter& painter, const std::vector<ReportSection>& sections)
 {
     painter.save();
     painter.setFont(printFont());
     painter.setPen(Qt::black);
-    LinePrinter lines(device, painter);
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        lines.printLine(line);
-    painter.restore();
-}
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QPageLayout::Orientation textOrientation = device.pageLayout().orientation();
 
-void PaintChartPage(QPagedPaintDevice& device, QPainter& painter, const ProfileChartModel& chart)
-{
-    device.setPageOrientation(QPageLayout::Landscape);
-    if (!device.newPage())
-        throw std::runtime_error("The printer could not begin a new page");
-    PaintProfileChart(painter, QRectF(0, 0, device.width(), device.height()), chart);
+    std::vector<Page> pages;
+    LineLayout text(metrics, device.width(), device.height() - footerBand(metrics), pages);
+    for (const ReportSection& section : sections) {
+        if (pages.empty() || pages.back().chart)
+            text.startPage();
+        for (const QString& line : section.text.split(QLatin1Char('\n')))
+            text.printLine(line);
+        if (section.chart)
+            pages.push_back({ {}, &section });
+    }
+    if (pages.empty())
+        text.startPage();
+
+    const QDate today = QDate::currentDate();
+    const int count = static_cast<int>(pages.size());
+    for (int i = 0; i < count; ++i) {
+        const Page& page = pages[static_cast<std::size_t>(i)];
+        if (i > 0) {
+            device.setPageOrientation(page.chart ? QPageLayout::Landscape : textOrientation);
+            if (!device.newPage())
+                throw std::runtime_error("The printer could not begin a new page");
+        }
+        const int bodyHeight = device.height() - footerBand(metrics);
+        if (page.chart)
+            paintChartPage(device, painter, metrics, *page.chart, bodyHeight);
+        else
+            paintRuns(painter, metrics, page.runs);
+        paintFooter(device, painter, metrics, PageFooter(i + 1, count, today));
+    }
+    device.setPageOrientation(textOrientation);
+    painter.restore();
 }
 
 } // namespace kelvane

@@ -42,6 +42,12 @@ struct AnalysisRun {
     extended pctLow = 0;
     extended pctDev = 0;
     extended pctPair = 0;
+
+    // The base rate of kLow computed from the normal model rather than
+    // simulated, and the estimate of its error, both in percent. Not in the
+    // report text.
+    extended pctLowExact = 0;
+    extended pctLowExactError = 0;
 };
 
 } // namespace kelvane

@@ -3,6 +3,7 @@
 #include "Metrics_Papers/abnormality.h"
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "Metrics_Papers/bonferroni.h"
+#include "Metrics_Papers/exact_base_rates.h"
 #include "Metrics_Papers/mahalanobis.h"
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
@@ -16,6 +17,7 @@ void RunComputations(AnalysisRun& run, int criterion)
 {
     ComputeCaseStatistics(run, criterion);
     EstimateBaseRates(run);
+    ComputeExactBaseRate(run);
 }
 
 void ComputeCaseStatistics(AnalysisRun& run, int criterion)
@@ -67,6 +69,14 @@ void EstimateBaseRates(AnalysisRun& run)
     BuildNormativeModel(model);
     get_MC_estimate_percent_abnorm_SUBSET_E(model.Corr_mat, K, run.required, run.kLow, run.kDev, run.kPair,
         run.large_cutoff, run.low_cutoff, run.pctLow, run.pctDev, run.pctPair);
+}
+
+void ComputeExactBaseRate(AnalysisRun& run)
+{
+    NormativeModel model;
+    BuildNormativeModel(model);
+    get_exact_percent_low_SUBSET(
+        model.Corr_mat, K, run.required, run.kLow, run.low_cutoff, run.pctLowExact, run.pctLowExactError);
 }
 
 } // namespace kelvane

@@ -12,13 +12,16 @@ namespace kelvane {
 // statistic ends the stage where it is raised.
 void RunComputations(AnalysisRun& run, int criterion);
 
-// The two halves of RunComputations, for front ends that take the base
-// rates from elsewhere (a batch shares each distinct simulation between its
+// The parts of RunComputations, for front ends that take the base rates
+// from elsewhere (a batch shares each distinct simulation between its
 // rows). The case's own statistics: everything but the base rates; they
 // draw nothing from the uniform source.
 void ComputeCaseStatistics(AnalysisRun& run, int criterion);
 // The Monte Carlo base rates of the run's three counts (pctLow, pctDev,
 // pctPair), from the uniform source where it stands.
 void EstimateBaseRates(AnalysisRun& run);
+// The base rate of the low-score count computed from the normal model
+// (pctLowExact, pctLowExactError); draws nothing from the uniform source.
+void ComputeExactBaseRate(AnalysisRun& run);
 
 } // namespace kelvane

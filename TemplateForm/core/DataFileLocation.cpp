@@ -1,10 +1,48 @@
 #include "TemplateForm/core/DataFileLocation.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
 #include <system_error>
 #include <unistd.h>
 
 namespace kelvane {
+namespace {
+
+bool IsAbsoluteFolder(const char* folder)
+{
+    return folder && folder[0] == '/';
+}
+
+// folder and name joined by one '/' ("/" and "x" make "/x", not "//x").
+std::string Joined(std::string folder, std::string_view name)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.back() != '/')
+        folder += '/';
+    return folder.append(name);
+}
+
+} // namespace
+
+std::string UserDataFolder(
+    const char* xdgDataHome, const char* home, const char* accountHome, std::string_view appName)
+{
+    if (IsAbsoluteFolder(xdgDataHome))
+        return Joined(xdgDataHome, appName);
+    const char* homeFolder = IsAbsoluteFolder(home) ? home : accountHome;
+    if (!IsAbsoluteFolder(homeFolder))
+        return {};
+    return Joined(Joined(homeFolder, ".local/share"), appName);
+}
+
+std::string UserDataFolder(std::string_view appName)
+{
+    const passwd* account = ::getpwuid(::getuid());
+    return UserDataFolder(
+        std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), account ? account->pw_dir : nullptr, appName);
+}
 
 bool FolderIsWritable(const std::string& folder)
 {

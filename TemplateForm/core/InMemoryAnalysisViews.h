@@ -35,10 +35,16 @@ private:
     ReportOptions m_options;
 };
 
-// A results view that only holds its lines.
+// A results view that only holds its lines: those appended to it, after a
+// report it may be said to hold already (whose lines it does not keep).
 class LineListResults final : public AnalysisResults {
 public:
-    bool HoldsAnyLine() const override { return !lines.empty(); }
+    LineListResults() = default;
+    explicit LineListResults(bool holdsEarlierReport)
+        : m_holdsEarlierReport(holdsEarlierReport)
+    {
+    }
+    bool HoldsAnyLine() const override { return m_holdsEarlierReport || !lines.empty(); }
     void AppendLines(const ReportLines& added) override
     {
         lines.insert(lines.end(), added.begin(), added.end());
@@ -48,6 +54,9 @@ public:
     void SetResultsCaption(const std::string&) override { }
 
     ReportLines lines;
+
+private:
+    bool m_holdsEarlierReport = false;
 };
 
 } // namespace kelvane

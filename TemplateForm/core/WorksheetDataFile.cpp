@@ -1,14 +1,17 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 
 #include "app/settings/Settings.h"
+#include "files/WholeFile.h"
 #include "numfmt/NumberFormat.h"
 
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace kelvane {
@@ -17,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The core is kept portable: on Windows the data file's path is built with
+// the system's own separator.
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
 #else
@@ -24,6 +29,12 @@ constexpr char kPathSeparator = '/';
 #endif
 
 constexpr int kSlotCount = 8;
+// The writer's file is 8 slots of a few characters; a hand-edited one is
+// still small. Anything longer is no data file, and is not read into memory.
+constexpr std::size_t kMaxDataFileSize = 64 * 1024;
+// The user's application-data folder, when Kelvane makes it, is the user's
+// alone, as the XDG base-directory rule asks.
+constexpr mode_t kDataFolderMode = 0700;
 constexpr std::size_t kMaxTokenLength = 64;
 constexpr char kEndOfFileMark = 26;
 
@@ -36,11 +47,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-std::string ErrorReason(int error)
-{
-    return error != 0 ? std::generic_category().message(error) : "unknown error";
-}
-
 [[noreturn]] void ThrowWriteError(const std::string& path, const std::string& reason)
 {
     throw std::runtime_error("Cannot write the data file " + path + ": " + reason);
@@ -49,6 +55,19 @@ std::string ErrorReason(int error)
 [[noreturn]] void ThrowReadError(const std::string& path, const std::string& reason)
 {
     throw std::runtime_error("Cannot read the data file " + path + ": " + reason);
+}
+
+// Makes the folders of path that do not exist yet, each kDataFolderMode.
+void CreateMissingFolders(const fs::path& folder, const std::string& path)
+{
+    std::error_code error;
+    if (folder.empty() || fs::symlink_status(folder, error).type() != fs::file_type::not_found)
+        return;
+    CreateMissingFolders(folder.parent_path(), path);
+    if (::mkdir(folder.c_str(), kDataFolderMode) != 0 && errno != EEXIST)
+        ThrowWriteError(path, std::generic_category().message(errno));
+    // The umask may have taken bits the user needs.
+    ::chmod(folder.c_str(), kDataFolderMode);
 }
 
 // Eight slots, each followed by exactly one blank, with no other blank or
@@ -95,6 +114,26 @@ bool IsDecimalNumber(std::string_view t)
     return i == t.size();
 }
 
+// The value of a checked decimal number without sign, in any locale.
+double ReadDecimal(std::string_view token)
+{
+    double value = 0;
+#if __cpp_lib_to_chars >= 201611L
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    const bool whole = error == std::errc {} && end == token.data() + token.size();
+#else
+    // The C++ library of the WebAssembly build reads no floating point with
+    // from_chars; a stream in the classic locale reads the same.
+    std::istringstream in { std::string(token) };
+    in.imbue(std::locale::classic());
+    in >> value;
+    const bool whole = !in.fail() && in.peek() == std::char_traits<char>::eof();
+#endif
+    if (!whole)
+        throw std::runtime_error("Invalid numeric input");
+    return value;
+}
+
 // Puts the number of a slot or token into field k, formatted for the score
 // parser, which reads only '.' as decimal point.
 void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
@@ -105,11 +144,7 @@ void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
     // takes no '+'.
     if (token.front() == '+')
         token.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    if (error != std::errc {} || end != token.data() + token.size())
-        throw std::runtime_error("Invalid numeric input");
-    setField(k, Format("%1.6g", { value }, '.'));
+    setField(k, Format("%1.6g", { ReadDecimal(token) }, '.'));
 }
 
 void RestoreSlots(std::string_view content, const SetScoreField& setField)
@@ -166,6 +201,8 @@ std::string ExecutableFolder(const std::string& executablePath)
 
 std::string DataFileFolder(const std::string& executablePath)
 {
+    // A Windows executable's path ends in ".exe" after backslashes;
+    // ExecutableFolder reads exactly that form.
 #ifdef _WIN32
     return ExecutableFolder(executablePath);
 #else
@@ -176,6 +213,8 @@ std::string DataFileFolder(const std::string& executablePath)
 
 std::string DataFilePath(const std::string& folder)
 {
+    if (folder.empty())
+        return {};
     if (!folder.empty() && folder.back() == kPathSeparator)
         return folder + DataFileName;
     return folder + kPathSeparator + DataFileName;
@@ -196,36 +235,15 @@ std::string DataFileText(const ScoreTexts& texts)
 
 void SaveCurrentData(const std::string& path, const ScoreTexts& texts)
 {
+    if (path.empty())
+        throw std::runtime_error(kNoDataFileMessage);
     const std::string content = DataFileText(texts);
-    // The user's application-data folder does not exist before the first
-    // save there.
-    const fs::path folder = fs::path(path).parent_path();
-    std::error_code error;
-    if (!folder.empty() && fs::status(folder, error).type() == fs::file_type::not_found) {
-        fs::create_directories(folder, error);
-        if (error)
-            ThrowWriteError(path, error.message());
-    }
-    const std::string temporary = path + ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out)
-        ThrowWriteError(path, ErrorReason(errno));
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    out.close();
-    if (out.fail()) {
-        const int writeError = errno;
-        fs::remove(temporary, error);
-        ThrowWriteError(path, ErrorReason(writeError));
-    }
-    // Renaming within one folder replaces the old file in one step, so there
-    // is always either the old or the new file.
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        ThrowWriteError(path, error.message());
-    }
+    CreateMissingFolders(fs::path(path).parent_path(), path);
+    // The file holds a patient's scores: it is created for its owner only,
+    // and an older file open to others is closed to them at the next save.
+    // A pipe in its place must not hang the window.
+    WriteWholeFile(
+        path, content, { .kind = "data file", .keptModeMask = kNewFileMode, .waitForPipeReader = false });
 }
 
 void RestoreScoreFields(std::string_view content, const SetScoreField& setField)
@@ -238,16 +256,17 @@ void RestoreScoreFields(std::string_view content, const SetScoreField& setField)
 
 void LoadPreviousData(const std::string& path, const SetScoreField& setField)
 {
-    std::error_code ignored;
-    if (fs::status(path, ignored).type() == fs::file_type::not_found)
+    if (path.empty())
         return;
-    std::ifstream in(path, std::ios::binary);
     std::string content;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer), in.gcount() > 0)
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (!in.is_open() || in.bad())
-        ThrowReadError(path, ErrorReason(errno));
+    try {
+        content = ReadWholeFile(path, kMaxDataFileSize, "data file");
+    } catch (const FileError& error) {
+        // No file yet, or a file where its folder should be: nothing to restore.
+        if (error.code() == ENOENT || error.code() == ENOTDIR)
+            return;
+        throw;
+    }
     try {
         RestoreScoreFields(content, setField);
     } catch (const std::runtime_error& error) {
@@ -258,6 +277,8 @@ void LoadPreviousData(const std::string& path, const SetScoreField& setField)
 
 void DeleteDataFile(const std::string& path)
 {
+    if (path.empty())
+        return;
     std::error_code ignored;
     // Only a file is deleted, never a folder that happens to bear the name.
     if (fs::is_directory(fs::symlink_status(path, ignored)))

@@ -29,8 +29,13 @@ std::string ExecutableFolder(const std::string& executablePath);
 // elsewhere.
 std::string DataFileFolder(const std::string& executablePath);
 
-// The folder, the platform's path separator and DataFileName.
+// The folder, the platform's path separator and DataFileName; empty for an
+// empty folder (there is none to keep the file in).
 std::string DataFilePath(const std::string& folder);
+
+// Why an empty data file path keeps no scores.
+inline constexpr char kNoDataFileMessage[] = "There is no folder for the data file: neither XDG_DATA_HOME "
+                                             "nor HOME names one, and the user's account has no home folder";
 
 // The file's content for the six field texts: each text with its blanks
 // removed (the score parser skips them, so the value is unchanged and each
@@ -38,12 +43,13 @@ std::string DataFilePath(const std::string& folder);
 // unused slots 7 and 8.
 std::string DataFileText(const ScoreTexts& texts);
 
-// Replaces the file at path with DataFileText(texts), creating its folder
-// when missing. The new content is written to a temporary file in the same
-// folder and renamed over the old file, so a failed write leaves the old
-// file whole. Throws
-// std::runtime_error("Cannot write the data file <path>: <reason>") on
-// failure.
+// Replaces the file at path with DataFileText(texts) through WriteWholeFile
+// (files/WholeFile.h), so that a failed write leaves the old file whole and
+// a reader sees the old file or the new one. Missing folders are created
+// with mode 0700; a new file gets mode 0600, an older file keeps its mode
+// within 0600. A link leads to its file; a file the user made read-only is
+// not replaced. Throws std::runtime_error("Cannot write the data file
+// <path>: <reason>") on failure, and kNoDataFileMessage for an empty path.
 void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
 
 // Restores the fields 1 to DataFieldCount from the file's content, calling
@@ -64,13 +70,15 @@ void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
 void RestoreScoreFields(std::string_view content, const SetScoreField& setField);
 
 // Restores the fields from the file at path (RestoreScoreFields). Without a
-// file nothing happens. A file that cannot be read, or whose content
-// RestoreScoreFields refuses, throws std::runtime_error("Cannot read the
-// data file <path>: <reason>"), the reason being RestoreScoreFields' message
-// in the second case; the fields before the refused one have been set.
+// file, or with an empty path, nothing happens. The file is read without
+// waiting and only when it is a regular file of at most 64 KiB. A file that
+// cannot be read, or whose content RestoreScoreFields refuses, throws
+// std::runtime_error("Cannot read the data file <path>: <reason>"), the
+// reason being RestoreScoreFields' message in the second case; the fields
+// before the refused one have been set.
 void LoadPreviousData(const std::string& path, const SetScoreField& setField);
 
-// Removes the data file if there is one; a failure is ignored.
+// Removes the data file if there is one (and a path); a failure is ignored.
 void DeleteDataFile(const std::string& path);
 
 } // namespace kelvane

@@ -5,14 +5,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 namespace kelvane {
 
 std::string userDataFolder()
 {
-    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .toStdString();
+    // Not QStandardPaths: it takes a relative XDG_DATA_HOME as it stands and,
+    // without HOME, the root folder.
+    return UserDataFolder(QCoreApplication::applicationName().toStdString());
 }
 
 std::string dataFileFolderFor(const std::string& executableFolder)

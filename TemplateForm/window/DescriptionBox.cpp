@@ -1,7 +1,9 @@
 #include "TemplateForm/window/DescriptionBox.h"
 
+#include "platform/qt/WindowLook.h"
+
+#include <QApplication>
 #include <QEvent>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -10,17 +12,6 @@ namespace {
 
 // The space around the text, as a text box's document margin would leave.
 constexpr int kTextMargin = 4;
-
-// The height of one laid-out line of text in font: the step from one line of
-// a plain text box to the next.
-qreal lineHeightOf(const QFont& font)
-{
-    QTextLayout layout(QStringLiteral("X"), font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.height();
-}
 
 } // namespace
 
@@ -37,6 +28,7 @@ DescriptionBox::DescriptionBox(QWidget* parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fitWholeLines();
+    followWindowColours();
 }
 
 void DescriptionBox::resizeEvent(QResizeEvent* event)
@@ -50,11 +42,26 @@ void DescriptionBox::changeEvent(QEvent* event)
     QPlainTextEdit::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         fitWholeLines();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        followWindowColours();
+}
+
+void DescriptionBox::followWindowColours()
+{
+    const QPalette outer = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    QPalette own = palette();
+    for (QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        own.setColor(group, QPalette::Base, outer.color(group, QPalette::Window));
+        own.setColor(group, QPalette::Text, outer.color(group, QPalette::WindowText));
+    }
+    // Setting the palette sends a further change, which finds it set.
+    if (own != palette())
+        setPalette(own);
 }
 
 void DescriptionBox::fitWholeLines()
 {
-    const qreal lineHeight = lineHeightOf(font());
+    const qreal lineHeight = textLineHeight(font());
     const int room = height() - 2 * frameWidth() - 2 * kTextMargin;
     const int lines = std::max(1, static_cast<int>(std::floor(room / lineHeight)));
     const int shown = static_cast<int>(std::ceil(lines * lineHeight));

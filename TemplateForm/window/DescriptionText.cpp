@@ -30,13 +30,13 @@ const char* const kProgramDescription
       "been performed. Finally, the program examines the overall abnormality of the case's Index "
       "score profile using the Mahalanobis Distance statistic.  The results can be viewed on "
       "screen, printed, or saved to a file. Please refer to the accompanying paper for further "
-      "guidance and technical details of the methods implemented in this computer program.  "
-      "(Current version of program compiled on 14/09/2012).";
+      "guidance and technical details of the methods implemented in this computer program.";
 } // namespace
 
 std::string descriptionText()
 {
-    return "This program accompanies the following paper: " + CitationText() + "  " + kProgramDescription;
+    return "This program accompanies the following paper: " + CitationText() + "  " + kProgramDescription
+        + "  (Kelvane " + KelvaneVersion() + ", built " + KelvaneBuildDate() + ").";
 }
 
 bool descriptionNeedsScrollBar(int textLength)

@@ -1,14 +1,17 @@
 #include "TemplateForm/window/LimitedMemo.h"
 
 #include "TemplateForm/core/NotesLength.h"
+#include "platform/qt/WindowLook.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelvane {
 namespace {
@@ -40,6 +43,38 @@ LimitedMemo::LimitedMemo(int maxLength, QWidget* parent)
     : QPlainTextEdit(parent)
     , m_maxLength(maxLength)
 {
+    // The strip below the last whole line is the box's own, in its base
+    // colour.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    fitWholeLines();
+}
+
+void LimitedMemo::resizeEvent(QResizeEvent* event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    fitWholeLines();
+}
+
+void LimitedMemo::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitWholeLines();
+}
+
+void LimitedMemo::fitWholeLines()
+{
+    // The lines start below the document's margin; the view ends right
+    // under as many whole lines as fit above the bottom margin, one at least.
+    const qreal lineHeight = textLineHeight(font());
+    const int margin = static_cast<int>(std::ceil(document()->documentMargin()));
+    const int inside = height() - 2 * frameWidth();
+    const int lines = std::max(1, static_cast<int>(std::floor((inside - 2 * margin) / lineHeight)));
+    const int viewHeight = margin + static_cast<int>(std::ceil(lines * lineHeight));
+    const QMargins wanted(0, 0, 0, std::max(0, inside - viewHeight));
+    if (viewportMargins() != wanted)
+        setViewportMargins(wanted);
 }
 
 int LimitedMemo::storedLength(const QString& text)

@@ -1,6 +1,7 @@
 // A multi-line text box that holds at most a given number of characters,
 // a line break counting two as in a stored CR LF pair, and that counts its
-// lines as it shows them. The worksheet's notes box is one.
+// lines as it shows them. It shows whole lines only, at any height and font.
+// The worksheet's notes box is one.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -29,8 +30,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Ends the view below its last whole line, so that no line shows in part.
+    void fitWholeLines();
     // What may still be inserted in place of the current selection.
     int room() const;
     // The longest start of text that fits into room().

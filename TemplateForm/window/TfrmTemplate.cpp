@@ -13,25 +13,33 @@
 #include "TemplateForm/window/WindowAnalysisViews.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
+#include "platform/Platform.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
 #include "platform/qt/ScreenPlacement.h"
 #include "platform/qt/WindowLook.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -44,6 +52,12 @@ constexpr int kNotesMaxLength = kNotesBoxLimit;
 constexpr int kNotesHeight = 25; // one line
 constexpr int kNotesExpandedHeight = 70; // while edited with more than one line
 constexpr int kNotesLeft = 112;
+constexpr int kNotesTop = 110;
+constexpr int kOptionsTop = 143; // Panel1, the frame of the options and the scores
+// The first score field's top in Panel1: below the bottom of the notes box
+// grown for editing, which lies over Panel1's top edge, so that the box never
+// hides a score.
+constexpr int kFirstScoreTop = kNotesTop + kNotesExpandedHeight - kOptionsTop + 3;
 // The part of a score label that the score field to its right leaves open.
 constexpr int kScoreLabelRoom = 696 - 432 - 4;
 
@@ -83,6 +97,8 @@ TfrmTemplate::TfrmTemplate(QWidget* parent)
 TfrmTemplate::TfrmTemplate(const std::string& dataFileFolder, QWidget* parent)
     : QWidget(parent)
     , m_dataFilePath(DataFilePath(dataFileFolder))
+    , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    , m_documentFolder(QString::fromStdString(KelvaneDocFolder()))
 {
     createControls();
     guarded([this] { FormCreate(); });
@@ -93,7 +109,6 @@ void TfrmTemplate::createControls()
     setObjectName(QStringLiteral("frmTemplate"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kClientSize);
     setFont(systemFont(13));
 
     m_client = new QWidget;
@@ -102,15 +117,15 @@ void TfrmTemplate::createControls()
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(createClientScrollArea(m_client, this));
+    createHelpMenu();
+    frame->setMenuBar(m_menuBar);
+    setFixedSize(designedSize());
 
     DescripFld = new DescriptionBox(m_client);
     DescripFld->setObjectName(QStringLiteral("DescripFld"));
     DescripFld->setGeometry(12, 7, 768, 94);
     // Not a tab stop, but a click may still select text in it.
     DescripFld->setFocusPolicy(Qt::ClickFocus);
-    QPalette descriptionColours = DescripFld->palette();
-    descriptionColours.setColor(QPalette::Base, palette().color(QPalette::Window));
-    DescripFld->setPalette(descriptionColours);
     connect(
         DescripFld, &QPlainTextEdit::textChanged, this, guardedSlot(this, &TfrmTemplate::DescripFldChange));
 
@@ -124,13 +139,13 @@ void TfrmTemplate::createControls()
 
     memoComments = new LimitedMemo(kNotesMaxLength, m_client);
     memoComments->setObjectName(QStringLiteral("memoComments"));
-    memoComments->setGeometry(kNotesLeft, 110, 666, kNotesHeight);
+    memoComments->setGeometry(kNotesLeft, kNotesTop, 666, kNotesHeight);
     memoComments->setFont(courierNewFont(12));
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setTabChangesFocus(true);
     memoComments->installEventFilter(this);
 
-    Panel1 = createPanel(m_client, "Panel1", QRect(12, 143, 768, 346), QFrame::Raised);
+    Panel1 = createPanel(m_client, "Panel1", QRect(12, kOptionsTop, 768, 346), QFrame::Raised);
     Pairs_vs_Deviations = new RadioGroup(QStringLiteral("Base analysis of differences on..."),
         { QStringLiteral("PAIRWISE comparisons of Indexes"),
             QStringLiteral("DEVIATIONS from an individual's mean Index score") },
@@ -144,7 +159,7 @@ void TfrmTemplate::createControls()
             QStringLiteral("DO apply sequential Bonferroni correction") },
         Panel1);
     Bonferroni->setObjectName(QStringLiteral("Bonferroni"));
-    Bonferroni->setGeometry(8, 88, 409, 65);
+    Bonferroni->setGeometry(8, 85, 409, 72);
     Bonferroni->setItemIndex(0);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("Criterion for abnormally low score / large difference..."),
@@ -155,7 +170,7 @@ void TfrmTemplate::createControls()
             QStringLiteral("1% of normative population") },
         Panel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(8, 160, 409, 177);
+    RadioGroup1->setGeometry(8, 161, 409, 182);
     RadioGroup1->setItemIndex(4);
 
     createScoreFields();
@@ -170,17 +185,17 @@ void TfrmTemplate::createControls()
 
 void TfrmTemplate::createScoreFields()
 {
-    constexpr int labelWidths[kFieldCount] = { 329, 329, 329, 321, 305, 329 };
     for (int k = 1; k <= kFieldCount; ++k) {
-        const int row = 40 * (k - 1);
+        const int row = kFirstScoreTop + 40 * (k - 1);
         auto* caption = new QLabel(Panel1);
         caption->setObjectName(QStringLiteral("Label%1").arg(k));
-        caption->setGeometry(432, 12 + row, labelWidths[k - 1], 16);
+        // The caption ends where its field begins, its text narrowed to fit.
+        caption->setGeometry(432, row + 4, kScoreLabelRoom, 16);
         m_labels[k - 1] = caption;
 
         auto* field = new QLineEdit(Panel1);
         field->setObjectName(QStringLiteral("txtInput%1").arg(k));
-        field->setGeometry(696, 8 + row, 56, 24);
+        field->setGeometry(696, row, 56, 24);
         field->setFont(systemFont(13, true));
         showWidestScore(field);
         acceptTypingOnly(field);
@@ -302,7 +317,7 @@ void TfrmTemplate::showEvent(QShowEvent* event)
     // size for the screen is known; later showings leave it where the user
     // put it.
     if (!event->spontaneous() && !m_placed) {
-        placeOnScreen(this, kClientSize);
+        placeOnScreen(this, designedSize());
         m_placed = true;
     }
     QWidget::showEvent(event);
@@ -314,9 +329,10 @@ void TfrmTemplate::showEvent(QShowEvent* event)
 
 void TfrmTemplate::closeEvent(QCloseEvent* event)
 {
-    if (event->spontaneous() && m_results && m_results->lineCount() > 0) {
+    if (event->spontaneous() && m_results
+        && (m_results->holdsUnsavedReports() || m_results->lineCount() > 0)) {
         event->ignore();
-        guarded([] { confirmExit(); });
+        guarded([this] { m_results->requestExit(TfrmTemplateResults::WhenSaved::AskExit); });
         return;
     }
     QWidget::closeEvent(event);
@@ -506,9 +522,9 @@ void TfrmTemplate::cmdComputeClick()
         throw std::logic_error("The worksheet has no results window");
     WorksheetWindowView worksheet(*this);
     ResultsWindowView results(*this, *m_results);
-    const RunResult result = RunAnalysis(worksheet, results);
+    const RunResult result = ComputeInViews(worksheet, results);
     if (result.run)
-        m_results->setMostRecentCompute(*result.run);
+        m_results->addCompute(*result.run, result.options);
 }
 
 void TfrmTemplate::btnclearDataClick()
@@ -522,7 +538,98 @@ void TfrmTemplate::btnclearDataClick()
 
 void TfrmTemplate::ExitBtnClick()
 {
-    confirmExit();
+    if (m_results)
+        m_results->requestExit(TfrmTemplateResults::WhenSaved::AskExit);
+    else
+        confirmExit();
+}
+
+void TfrmTemplate::createHelpMenu()
+{
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+        void (TfrmTemplate::*handler)();
+    } items[] = {
+        { "mnuUserGuide", "User Guide", QKeySequence(QKeySequence::HelpContents),
+            &TfrmTemplate::mnuUserGuideClick },
+        { "mnuMethods", "Methods", QKeySequence(), &TfrmTemplate::mnuMethodsClick },
+        { "mnuAbout", "About Kelvane", QKeySequence(), &TfrmTemplate::mnuAboutClick },
+    };
+    for (const auto& item : items) {
+        QAction* action = help->addAction(QLatin1String(item.caption));
+        action->setObjectName(QLatin1String(item.name));
+        action->setShortcut(item.shortcut);
+        // F1 works wherever the focus is in the worksheet.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, guardedSlot(this, item.handler));
+    }
+}
+
+QSize TfrmTemplate::designedSize() const
+{
+    return { kClientSize.width(), kClientSize.height() + m_menuBar->sizeHint().height() };
+}
+
+void TfrmTemplate::openDocument(const QString& name, const QString& fragment)
+{
+    const QString path = QDir(m_documentFolder).filePath(name);
+    if (!QFileInfo::exists(path)) {
+        ShowError("The document " + path.toStdString() + " is not installed.");
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!fragment.isEmpty())
+        url.setFragment(fragment);
+    if (!m_openUrl(url))
+        ShowError("The desktop could not open " + path.toStdString() + ".");
+}
+
+void TfrmTemplate::mnuUserGuideClick()
+{
+    openDocument(QStringLiteral("user-guide.md"));
+}
+
+void TfrmTemplate::mnuMethodsClick()
+{
+    // The methods notes, or, where they are not installed, the user guide's
+    // account of what each part of the report computes.
+    if (QFileInfo::exists(QDir(m_documentFolder).filePath(QStringLiteral("methods.html"))))
+        openDocument(QStringLiteral("methods.html"));
+    else
+        openDocument(QStringLiteral("user-guide.md"), QStringLiteral("reading-the-report"));
+}
+
+std::unique_ptr<QMessageBox> TfrmTemplate::createAboutBox()
+{
+    const QString text
+        = QStringLiteral("Kelvane %1, built %2\n"
+                         "RBANS Index score profile analysis.\n\n"
+                         "Licence: MIT (Expat); see %3.\n\n"
+                         "To cite Kelvane: %4\n\n"
+                         "The scores of the last Compute are kept in %5.\n"
+                         "The user guide and the methods notes are in %6.")
+              .arg(QString::fromStdString(KelvaneVersion()), QString::fromStdString(KelvaneBuildDate()),
+                  QDir(m_documentFolder).filePath(QStringLiteral("copyright")),
+                  QString::fromStdString(CitationText()),
+                  QDir::toNativeSeparators(QString::fromStdString(m_dataFilePath)),
+                  QDir::toNativeSeparators(m_documentFolder));
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Information, QStringLiteral("About Kelvane"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return box;
+}
+
+void TfrmTemplate::mnuAboutClick()
+{
+    createAboutBox()->exec();
 }
 
 void TfrmTemplate::LoadPreviousData()

@@ -1,12 +1,17 @@
 // The worksheet window, the program's main window: the case's six Index
-// scores, the three analysis options, the user's notes, and the Compute,
-// Clear Data and Exit buttons. It keeps the score texts between runs in its
-// data file. Each control carries its design name as its object name.
+// scores, the three analysis options, the user's notes, the Compute, Clear
+// Data and Exit buttons, and the Help menu. It keeps the score texts between
+// runs in its data file. Each control carries its design name as its object
+// name.
 #pragma once
 
 #include <QWidget>
 
+#include <QString>
+
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +20,9 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
+class QMessageBox;
+class QUrl;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -42,7 +50,6 @@ public:
     // The results window that an analysis run fills and shows; Compute needs
     // one.
     void setResultsWindow(TfrmTemplateResults* results) { m_results = results; }
-    TfrmTemplateResults* resultsWindow() const { return m_results; }
 
     // What an analysis run and the data file read and write. Score fields and
     // their labels are counted from 1; texts are UTF-8.
@@ -62,11 +69,24 @@ public:
     std::vector<std::string> notesLines() const;
     std::string commentsCaption() const;
 
+    // Opens a document of the Help menu; false when it could not be opened.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    // Replace the desktop's opener and the installed documents' folder, for
+    // tests.
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    void setDocumentFolder(const QString& folder) { m_documentFolder = folder; }
+
+    // The box of Help > About Kelvane: the version and the build's day, the
+    // licence, how to cite Kelvane, and where the data file and the
+    // documents are.
+    std::unique_ptr<QMessageBox> createAboutBox();
+
 protected:
     void showEvent(QShowEvent* event) override;
-    // A close from the window manager (the close box, Alt+F4) asks the Exit
-    // question while the results window holds a report, and ends the program
-    // at once when it holds nothing. A close that the program itself makes,
+    // A close from the window manager (the close box, Alt+F4) asks about
+    // reports that have not been saved; when every report has been saved it
+    // asks the Exit question while the results window holds a report, and
+    // ends the program at once when it holds nothing. A close that the program itself makes,
     // as when the application quits after the question, goes through.
     void closeEvent(QCloseEvent* event) override;
     // Routes the score fields' and the notes box's key and focus events to
@@ -78,7 +98,14 @@ private:
     void createScoreFields();
     void nameForScreenReaders();
     void createButtons();
+    void createHelpMenu();
     void setKeyboardOrder();
+    // The window's size as drawn: the client area under the menu bar.
+    QSize designedSize() const;
+    // Opens the installed document name (in the documents' folder) at the
+    // given fragment; a document that is not installed, or that the desktop
+    // cannot open, is reported.
+    void openDocument(const QString& name, const QString& fragment = QString());
     QLineEdit* txtInput(int k) const { return m_txtInputs.at(k - 1); }
     QLabel* label(int k) const { return m_labels.at(k - 1); }
     bool filterScoreFieldEvent(int field, QEvent* event);
@@ -113,6 +140,9 @@ private:
     void cmdComputeClick();
     void btnclearDataClick();
     void ExitBtnClick();
+    void mnuUserGuideClick();
+    void mnuMethodsClick();
+    void mnuAboutClick();
 
     // Restores the score fields from the data file, then shows them; the last
     // creation step. A restore that fails is reported and keeps the fields
@@ -123,6 +153,7 @@ private:
     // Removes the data file, ignoring a failure.
     void deleteDataFile();
 
+    QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr; // the client area, which scrolls on a small screen
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
@@ -142,6 +173,8 @@ private:
     std::string m_dataFilePath;
     TfrmTemplateResults* m_results = nullptr;
     bool m_placed = false; // on the screen, at the first showing
+    UrlOpener m_openUrl;
+    QString m_documentFolder;
 };
 
 } // namespace kelvane

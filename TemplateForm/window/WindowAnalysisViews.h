@@ -1,9 +1,9 @@
 // The two windows as an analysis run sees them: the worksheet's fields,
 // options, notes and data file, and the results window's report view, its
-// showing and its caption. cmdComputeClick hands them to RunAnalysis.
+// showing and its caption. cmdComputeClick hands them to ComputeInViews.
 #pragma once
 
-#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "kelvane/Analysis.h"
 
 namespace kelvane {
 

@@ -10,6 +10,16 @@ std::string KelvaneVersion()
     return KELVANE_VERSION;
 }
 
+std::string KelvaneBuildDate()
+{
+    return KELVANE_BUILD_DATE;
+}
+
+std::string KelvaneDocFolder()
+{
+    return KELVANE_DOC_DIR;
+}
+
 std::string CitationText()
 {
     // Both report lines start with a blank that the running text drops.

@@ -11,6 +11,12 @@ inline const std::string AppTitle = "Kelvane - RBANS Index score profile analysi
 // The project version from the build (CMake's project version), as
 // "kelvane --version" and "kelvane-report --version" print it.
 std::string KelvaneVersion();
+// The day the program was built, as yyyy-mm-dd in UTC (SOURCE_DATE_EPOCH's
+// day when the build set it).
+std::string KelvaneBuildDate();
+// The folder the installed documents go to: the user guide, the methods
+// notes, the examples (/usr/share/doc/kelvane for the Debian package).
+std::string KelvaneDocFolder();
 
 inline const std::string DataFileName = "Kelvane.txt";
 

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kelvane {
 namespace {
@@ -53,6 +54,30 @@ std::unique_ptr<QMessageBox> createQuestionBox(const std::string& text)
     return box;
 }
 
+std::unique_ptr<QMessageBox> createSaveQuestionBox(const std::string& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, messageBoxTitle(), messageBoxText(text),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    // Save opens the save dialog before anything is lost.
+    box->button(QMessageBox::Save)->setText(QStringLiteral("Save..."));
+    box->setDefaultButton(QMessageBox::Save);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+SaveChoice saveChoiceOf(int standardButton)
+{
+    switch (standardButton) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 void QtPlatform::ShowMessage(MessageKind kind, const std::string& text)
 {
     createMessageBox(kind, text)->exec();
@@ -61,6 +86,11 @@ void QtPlatform::ShowMessage(MessageKind kind, const std::string& text)
 bool QtPlatform::AskYesNo(const std::string& text)
 {
     return createQuestionBox(text)->exec() == QMessageBox::Yes;
+}
+
+SaveChoice QtPlatform::AskSaveDiscardCancel(const std::string& text)
+{
+    return saveChoiceOf(createSaveQuestionBox(text)->exec());
 }
 
 void QtPlatform::Beep()

@@ -17,6 +17,7 @@ class QtPlatform final : public Platform {
 public:
     void ShowMessage(MessageKind kind, const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    SaveChoice AskSaveDiscardCancel(const std::string& text) override;
     void Beep() override;
     void SetBusyCursor(bool busy) override;
 
@@ -37,5 +38,12 @@ std::unique_ptr<QMessageBox> createMessageBox(MessageKind kind, const std::strin
 
 // A question box with Yes (the default) and No; Escape answers No.
 std::unique_ptr<QMessageBox> createQuestionBox(const std::string& text);
+
+// A question box with Save... (the default), Discard and Cancel; Escape
+// answers Cancel.
+std::unique_ptr<QMessageBox> createSaveQuestionBox(const std::string& text);
+
+// The answer that a button of that box stands for.
+SaveChoice saveChoiceOf(int standardButton);
 
 } // namespace kelvane

@@ -57,17 +57,19 @@ QRect placeInArea(const QSize& designedSize, const QMargins& frame, const QRect&
     return framed.marginsRemoved(frame);
 }
 
-void placeOnScreen(QWidget* window, const QSize& designedSize)
+void placeOnScreen(QWidget* window, const QSize& designedSize, WindowSizing sizing)
 {
     const QScreen* screen = window->screen();
     if (!screen)
         return;
-    // Under a fractional scale factor the frame's margins come rounded to
-    // whole device-independent pixels; a pixel more on each side keeps the
-    // rounding from pushing the frame over the area's edge.
-    const QMargins frame = frameMarginsOf(window) + QMargins(1, 1, 1, 1);
+    // Under a fractional scale factor the frame's margins (and a menu bar's
+    // height) come rounded to whole device-independent pixels; two pixels
+    // more on each side keep the rounding from pushing the frame over the
+    // area's edge.
+    const QMargins frame = frameMarginsOf(window) + QMargins(2, 2, 2, 2);
     const QRect place = placeInArea(designedSize, frame, screen->availableGeometry());
-    window->setFixedSize(place.size());
+    if (sizing == WindowSizing::Fixed)
+        window->setFixedSize(place.size());
     // The geometry without the frame: the window system places the window
     // itself there, whether or not it knows the frame yet.
     window->setGeometry(place);

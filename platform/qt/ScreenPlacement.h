@@ -22,12 +22,16 @@ QScrollArea* createClientScrollArea(QWidget* client, QWidget* parent);
 // there with its frame, and with its frame centred in it.
 QRect placeInArea(const QSize& designedSize, const QMargins& frame, const QRect& available);
 
-// Gives a window of fixed size the geometry of placeInArea on its screen. The
+// Whether a placed window keeps the size it is placed at.
+enum class WindowSizing { Fixed, Resizable };
+
+// Gives a window the geometry of placeInArea on its screen, as its fixed
+// size or as the size it opens at. The
 // frame margins are the window's own once the window manager has reported
 // them; before the first showing they are those of another window of the
 // program that is shown, or else an allowance for a common title bar and
 // border. Call it while the window is being shown, before the window system
 // maps it.
-void placeOnScreen(QWidget* window, const QSize& designedSize);
+void placeOnScreen(QWidget* window, const QSize& designedSize, WindowSizing sizing = WindowSizing::Fixed);
 
 } // namespace kelvane

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +67,15 @@ QFont courierNewFont(int pixelSize)
 void condenseToFit(QWidget* control, int room)
 {
     condenseWhile(control, [control, room] { return control->sizeHint().width() > room; });
+}
+
+qreal textLineHeight(const QFont& font)
+{
+    QTextLayout layout(QStringLiteral("X"), font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.height();
 }
 
 void condenseToShow(QLineEdit* field, const QString& text)

@@ -24,6 +24,10 @@ QFont courierNewFont(int pixelSize);
 // wider platform font would otherwise clip their captions.
 void condenseToFit(QWidget* control, int room);
 
+// The height of one laid-out line of text in font: the step from one line of
+// a plain text box to the next.
+qreal textLineHeight(const QFont& font);
+
 // Narrows a single-line field's font in the same steps until text shows
 // whole in it, without scrolling the field.
 void condenseToShow(QLineEdit* field, const QString& text);

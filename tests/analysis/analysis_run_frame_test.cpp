@@ -14,7 +14,8 @@
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "app/settings/Settings.h"
-#include "distrib/distrib.h"
+#include "distrib/ArgumentError.h"
+#include "distrib/UniformRandom.h"
 #include "platform/Platform.h"
 #include "tests/analysis/report_golden.h"
 

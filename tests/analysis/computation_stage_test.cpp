@@ -5,12 +5,13 @@
 
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "TemplateForm/core/NormativeModel.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -110,6 +111,11 @@ TEST(RunComputations, AllSixIndexes)
     EXPECT_EQ(run.pctDev, pctDev);
     EXPECT_EQ(run.pctPair, pctPair);
 
+    // At least one of the five Indexes below the 5% cut-off: SciPy's sum over
+    // patterns (tests/Metrics_Papers/make_mvn_references.py).
+    EXPECT_NEAR(run.pctLowExact, 100 * 0.17965617870758324L, 1e-4L);
+    EXPECT_LT(run.pctLowExactError, 1e-6L);
+
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -134,6 +140,8 @@ TEST(RunComputations, TwoIndexes)
     EXPECT_EQ(run.kDev, 2);
     EXPECT_EQ(run.kPair, 1);
     EXPECT_EQ(run.pctLow, 100.0L);
+    EXPECT_EQ(run.pctLowExact, 100.0L);
+    EXPECT_EQ(run.pctLowExactError, 0.0L);
     EXPECT_EQ(run.pctDev, run.pctPair);
     EXPECT_NEAR(run.MahalD2, 15.1513L, 0.00005L);
     EXPECT_NEAR(run.MahalP, 0.0005128L, 0.00000005L);
@@ -179,6 +187,8 @@ TEST(RunComputations, TotalScaleMissingChangesOnlyItsOwnEntries)
         std::make_tuple(withTotal.MahalD2, withTotal.MahalP, withTotal.MahalDF));
     EXPECT_EQ(std::make_tuple(noTotal.pctLow, noTotal.pctDev, noTotal.pctPair),
         std::make_tuple(withTotal.pctLow, withTotal.pctDev, withTotal.pctPair));
+    EXPECT_EQ(std::make_pair(noTotal.pctLowExact, noTotal.pctLowExactError),
+        std::make_pair(withTotal.pctLowExact, withTotal.pctLowExactError));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -194,6 +204,54 @@ TEST(RunComputations, EqualScoresRaiseNoIntegrationWarning)
     EXPECT_EQ(run.pctDev, 100.0L);
     EXPECT_EQ(run.pctPair, 100.0L);
     EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST(ComputeExactBaseRate, DrawsNothingFromTheUniformSource)
+{
+    AnalysisRun run = RunWith({ 70, 75, 100, 72, 90, 80 });
+    ComputeCaseStatistics(run, k5Percent);
+    const UniformState somewhere { 12345, 67890 };
+    SetUniformState(somewhere);
+    ComputeExactBaseRate(run);
+    EXPECT_EQ(GetUniformState(), somewhere);
+    EXPECT_EQ(run.kLow, 3);
+    EXPECT_GT(run.pctLowExact, 0.0L);
+}
+
+// The simulation of a freshly started program against the exact rate of
+// the same count: within four of the simulation's standard errors
+// (sqrt(p (1 - p) / profiles), p the exact proportion).
+TEST(ComputeExactBaseRate, FreshStartSimulationLiesWithinItsStandardErrors)
+{
+    struct Case {
+        std::initializer_list<int> given; // 1 = IM .. 5 = DM
+        int criterion;
+        int kLow;
+    };
+    const Case cases[] = {
+        { { 1, 2, 3, 4, 5 }, k5Percent, 1 },
+        { { 1, 2, 3, 4, 5 }, 0, 3 },
+        { { 1, 3, 5 }, 6, 2 },
+        { { 2, 4 }, 1, 2 },
+    };
+    NormativeModel model;
+    BuildNormativeModel(model);
+    for (const Case& c : cases) {
+        AnalysisRun run;
+        for (int i : c.given)
+            run.required[i] = true;
+        run.kLow = c.kLow;
+        run.low_cutoff = model.CriterionTable[c.criterion].low_cutoff;
+        run.large_cutoff = model.CriterionTable[c.criterion].large_cutoff;
+        SetUniformState(kUniformStartState);
+        EstimateBaseRates(run);
+        ComputeExactBaseRate(run);
+        const extended p = run.pctLowExact / 100;
+        const extended se = 100 * sqrt(p * (1 - p) / kMonteCarloCases);
+        EXPECT_LT(fabs(run.pctLow - run.pctLowExact), 4 * se)
+            << "criterion " << c.criterion << ", k " << c.kLow << ": " << run.pctLow << " vs "
+            << run.pctLowExact;
+    }
 }
 
 } // namespace

@@ -3,42 +3,19 @@
 // so the cases that hinge on them run in a child process that has dropped to
 // the user "nobody" when the tests run as root (as in CI).
 #include "TemplateForm/core/DataFileLocation.h"
+#include "tests/support/AsUnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <grp.h>
-#include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kelvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs check in a child process as an unprivileged user: "nobody" when this
-// process is root, the current user otherwise. Returns what check returned.
-bool AsUnprivilegedUser(const std::function<bool()>& check)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0) {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0
-                || ::setuid(nobody->pw_uid) != 0)
-                ::_exit(2);
-        }
-        ::_exit(::geteuid() != 0 && check() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return false;
-    EXPECT_NE(WEXITSTATUS(status), 2) << "could not become the user nobody";
-    return WEXITSTATUS(status) == 0;
-}
+using test_support::AsUnprivilegedUser;
 
 class DataFileLocation : public ::testing::Test {
 protected:
@@ -99,6 +76,38 @@ TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
         EXPECT_FALSE(FolderIsWritable(folder)) << folder;
         EXPECT_EQ(ChooseDataFileFolder(folder, kUserFolder), kUserFolder) << folder;
     }
+}
+
+// The XDG base-directory rule: only an absolute XDG_DATA_HOME or HOME
+// counts; without either, the account's home; without that, no folder at
+// all, never the current folder or one at the root.
+TEST(UserDataFolder, FollowsTheXdgRuleAndNeverFallsBackToTheCurrentOrRootFolder)
+{
+    const struct {
+        const char* xdgDataHome;
+        const char* home;
+        const char* accountHome;
+        const char* folder;
+    } cases[] = {
+        { nullptr, "/home/ana", "/home/account", "/home/ana/.local/share/Kelvane" },
+        { "/data/ana", "/home/ana", "/home/account", "/data/ana/Kelvane" },
+        { "/data/ana/", "/home/ana", nullptr, "/data/ana/Kelvane" },
+        { "", "/home/ana", nullptr, "/home/ana/.local/share/Kelvane" },
+        { "relative/share", "/home/ana", nullptr, "/home/ana/.local/share/Kelvane" },
+        { ".", "/home/ana/", nullptr, "/home/ana/.local/share/Kelvane" },
+        { nullptr, nullptr, "/home/account", "/home/account/.local/share/Kelvane" },
+        { nullptr, "", "/home/account", "/home/account/.local/share/Kelvane" },
+        { nullptr, "home/ana", "/home/account", "/home/account/.local/share/Kelvane" },
+        { "relative", nullptr, "/home/account", "/home/account/.local/share/Kelvane" },
+        { nullptr, "/", nullptr, "/.local/share/Kelvane" },
+        { nullptr, nullptr, nullptr, "" },
+        { nullptr, "", "", "" },
+        { "relative", "relative", "relative", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UserDataFolder(c.xdgDataHome, c.home, c.accountHome, "Kelvane"), c.folder)
+            << (c.xdgDataHome ? c.xdgDataHome : "(unset)") << ", " << (c.home ? c.home : "(unset)") << ", "
+            << (c.accountHome ? c.accountHome : "(none)");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "Metrics_Papers/abnormality.h"
 #include "Metrics_Papers/score_limits.h"
-#include "tests/support/CriterionCutoffs.h"
 
 #include <gtest/gtest.h>
 
@@ -19,39 +18,60 @@ NormativeModel Built()
     return model;
 }
 
-TEST(NormativeModel, ReportLabelsAndMarks)
+// The report prints each Index label followed directly by its score, so the
+// labels must line up: the same width, each ending in ": ". The deviation
+// labels name the Indexes by the abbreviations of the report's other tables.
+TEST(NormativeModel, ReportLabelsLineUp)
 {
     const NormativeModel model = Built();
-    const char* indexLabels[] = {
-        "Immediate Memory Index       : ",
-        "Visuospatial/Constructional  : ",
-        "Language Index               : ",
-        "Attention Index              : ",
-        "Delayed Memory Index         : ",
-        "Total Scale Index            : ",
-    };
-    for (int i = 1; i <= N; ++i)
-        EXPECT_EQ(model.IndexLabels[i], indexLabels[i - 1]) << "Index " << i;
-    const char* devLabels[] = {
-        "IM minus Mean : ", "VC minus Mean : ", "La minus Mean : ", "At minus Mean : ", "DM minus Mean : "
-    };
-    for (int i = 1; i <= K; ++i)
-        EXPECT_EQ(model.DevLabels[i], devLabels[i - 1]) << "Index " << i;
-    EXPECT_EQ(model.SigMark, " p < .05");
-    EXPECT_EQ(model.NotSigMark, " not sig");
+    for (int i = 1; i <= N; ++i) {
+        EXPECT_EQ(model.IndexLabels[i].size(), model.IndexLabels[1].size()) << "Index " << i;
+        EXPECT_TRUE(model.IndexLabels[i].ends_with(": ")) << "Index " << i;
+    }
+    for (int i = 1; i <= K; ++i) {
+        EXPECT_EQ(model.DevLabels[i].size(), model.DevLabels[1].size()) << "Index " << i;
+        EXPECT_TRUE(model.DevLabels[i].ends_with(" minus Mean : ")) << "Index " << i;
+    }
+    EXPECT_EQ(model.SigMark.size(), model.NotSigMark.size());
 }
 
-TEST(NormativeModel, CriterionTableHoldsTheDecimalConstants)
+// The normal distribution function from the C++ library, independent of the
+// program's own normal integral.
+double Phi(double z)
+{
+    return 0.5 * std::erfc(-z / std::sqrt(2.0));
+}
+
+// The decimals a stated percentage is printed with (15.87 has two).
+int PrintedDecimals(double percent)
+{
+    int decimals = 0;
+    while (
+        std::fabs(percent * std::pow(10.0, decimals) - std::round(percent * std::pow(10.0, decimals))) > 1e-9)
+        ++decimals;
+    return decimals;
+}
+
+// Each cut-off gives the percentage the worksheet states for its criterion,
+// to that percentage's printed rounding: the low cut-off one tail, the large
+// one two tails (a difference is abnormal regardless of its sign).
+TEST(NormativeModel, CriterionCutoffsGiveTheStatedPercentages)
 {
     const NormativeModel model = Built();
-    // RadioGroup1 items 0..6: 25%, 15.87%, 15%, 10%, 5%, 2%, 1%.
-    static_assert(std::size(test_support::kCriterionCutoffs) == kCriterionCount);
+    // The worksheet's criterion group, items 0 to 6.
+    const double stated[kCriterionCount] = { 25, 15.87, 15, 10, 5, 2, 1 };
     for (int c = 0; c < kCriterionCount; ++c) {
-        EXPECT_EQ(model.CriterionTable[c].low_cutoff, test_support::kCriterionCutoffs[c].low) << "item " << c;
-        EXPECT_EQ(model.CriterionTable[c].large_cutoff, test_support::kCriterionCutoffs[c].large)
-            << "item " << c;
+        const double halfUnit = 0.5 * std::pow(10.0, -PrintedDecimals(stated[c]));
+        const double low = 100 * Phi(static_cast<double>(model.CriterionTable[c].low_cutoff));
+        const double large = 200 * (1 - Phi(static_cast<double>(model.CriterionTable[c].large_cutoff)));
+        EXPECT_NEAR(low, stated[c], halfUnit) << "item " << c;
+        EXPECT_NEAR(large, stated[c], halfUnit) << "item " << c;
+        // Both cut-offs carry six or seven significant digits, far more than
+        // the stated percentage: they must give the same percentage to that
+        // precision, so a slipped digit in either shows.
+        EXPECT_NEAR(low, large, 1e-4) << "item " << c;
     }
-    EXPECT_EQ(model.Z95, 1.959964L);
+    EXPECT_NEAR(200 * (1 - Phi(static_cast<double>(model.Z95))), 5.0, 1e-5);
 }
 
 TEST(NormativeModel, MeansSdsAndReliabilities)

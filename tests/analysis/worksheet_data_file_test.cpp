@@ -2,15 +2,21 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
+#include "tests/support/AsUnprivilegedUser.h"
+#include "tests/support/ConcurrentWriters.h"
+#include "tests/support/FileMode.h"
+#include "tests/support/ProcessLocale.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +24,9 @@ namespace kelvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::AsUnprivilegedUser;
+using test_support::FileModeOf;
+using test_support::ReadWhileWritersRun;
 using test_support::RecordedMessage;
 using test_support::RecordingPlatform;
 
@@ -45,6 +54,8 @@ protected:
             / ("kelvane-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
+        // An unprivileged child makes its own folder in here.
+        fs::permissions(m_folder, fs::perms(0777));
         path = (m_folder / "Kelvane.txt").string();
     }
     void TearDown() override { fs::remove_all(m_folder); }
@@ -69,6 +80,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_folder))
             names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -118,6 +130,32 @@ TEST_F(DataFileTest, BlanksInsideAFieldTextAreDroppedSoTheScoreStaysInItsField)
     // Each restored text means what the parser read from the original.
     EXPECT_EQ(ParseScoreText(restored[0], "c"), ParseScoreText("9 5", "c"));
     EXPECT_EQ(ParseScoreText(restored[3], "c"), ParseScoreText("10 5.5", "c"));
+    EXPECT_TRUE(platform.messages.empty());
+}
+
+// The fields restored from a data file, and the numbers the score parser reads
+// from them, are the same whatever locale the process has set (the desktop
+// program runs in the user's).
+TEST(DataFileRestore, SameFieldsAndScoresUnderEveryLocale)
+{
+    RecordingPlatform platform;
+    const std::string content = "85.55 100.5 92.25 1.04e2 +96.125 100.0   ";
+    const auto restore = [&] {
+        RestoredFields fields;
+        RestoreScoreFields(content, fields.setter());
+        return fields.texts;
+    };
+    const ScoreTexts inC = restore();
+    ASSERT_EQ(inC, (ScoreTexts { "85.55", "100.5", "92.25", "104", "96.125", "100" }));
+    for (const char* name : test::kForeignLocales) {
+        const test::ProcessLocale locale(name);
+        EXPECT_EQ(restore(), inC) << name;
+        for (const std::string& text : inC) {
+            const double score = ParseScoreText(text, "c");
+            EXPECT_FALSE(EntryErrorFlag) << name << ": " << text;
+            EXPECT_EQ(Format("%1.6g", { score }, '.'), text) << name;
+        }
+    }
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -251,24 +289,28 @@ TEST_F(DataFileTest, UnreadableFileIsReported)
     }
 }
 
+// A data file the user made read-only is not replaced, though its folder
+// would allow it; the report of the failure names the file and the reason.
 TEST_F(DataFileTest, WriteFailureIsReportedAndKeepsTheOldFile)
 {
-    SaveCurrentData(path, { "100", "95", "90", "105", "110", "102" });
-    // A folder in the way of the temporary file makes the write fail after
-    // the old file exists.
-    fs::create_directories(path + ".tmp/inside");
-    RecordingPlatform platform;
-    try {
-        SaveCurrentData(path, { "40", "", "", "", "", "" });
-        ADD_FAILURE() << "no error";
-    } catch (const std::exception& error) {
-        ReportUnhandledError(error);
-    }
-    EXPECT_EQ(platform.messages,
-        (std::vector<RecordedMessage> {
-            { MessageKind::Error, "Cannot write the data file " + path + ": Is a directory." } }));
-    EXPECT_EQ(ReadFile(path), "100 95 90 105 110 102   ");
-    EXPECT_TRUE(fs::is_directory(path + ".tmp/inside"));
+    EXPECT_TRUE(AsUnprivilegedUser([&] {
+        const std::string own = (m_folder / "own").string();
+        ::mkdir(own.c_str(), 0700);
+        path = own + "/Kelvane.txt";
+        SaveCurrentData(path, { "100", "95", "90", "105", "110", "102" });
+        ::chmod(path.c_str(), 0444);
+        RecordingPlatform platform;
+        try {
+            SaveCurrentData(path, { "40", "", "", "", "", "" });
+            return false;
+        } catch (const std::exception& error) {
+            ReportUnhandledError(error);
+        }
+        return platform.messages
+            == std::vector<RecordedMessage> { { MessageKind::Error,
+                "Cannot write the data file " + path + ": Permission denied." } }
+        && ReadFile(path) == "100 95 90 105 110 102   " && FileModeOf(path) == 0444;
+    }));
 }
 
 TEST_F(DataFileTest, WriteFailureCases)
@@ -302,7 +344,7 @@ TEST_F(DataFileTest, WriteFailureCases)
         }
     }
     // No temporary file is left behind, and the folder in the way is intact.
-    EXPECT_FALSE(fs::exists(m_folder / "Kelvane.txt.tmp"));
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string> { "Kelvane.txt", "file", "plain" }));
     EXPECT_TRUE(fs::is_directory(m_folder / "Kelvane.txt/x"));
 }
 
@@ -314,6 +356,162 @@ TEST_F(DataFileTest, SaveCreatesMissingFolders)
     SaveCurrentData(path, { "100", "95", "", "", "", "" });
     EXPECT_EQ(ReadFile(path), "100 95       ");
     EXPECT_EQ(Load().texts, (ScoreTexts { "100", "95", "", "", "", "" }));
+}
+
+// The file holds a patient's scores: the file is its owner's alone, and so
+// are the folders Kelvane makes for it; an older, more open file is closed
+// at the next save, a stricter one keeps its mode.
+TEST_F(DataFileTest, TheDataFileAndTheFoldersMadeForItArePrivate)
+{
+    const mode_t previousMask = ::umask(022);
+    const std::string nested = (m_folder / "share" / "Kelvane" / "Kelvane.txt").string();
+    SaveCurrentData(nested, { "100", "", "", "", "", "" });
+    EXPECT_EQ(FileModeOf(nested), 0600u);
+    EXPECT_EQ(FileModeOf((m_folder / "share").string()), 0700u);
+    EXPECT_EQ(FileModeOf((m_folder / "share" / "Kelvane").string()), 0700u);
+    ::umask(previousMask);
+
+    for (const auto& [before, after] :
+        { std::pair<mode_t, mode_t> { 0644, 0600 }, { 0600, 0600 }, { 0620, 0600 }, { 0200, 0200 } }) {
+        WriteFile(path, "1 ");
+        ::chmod(path.c_str(), before);
+        SaveCurrentData(path, { "100", "", "", "", "", "" });
+        EXPECT_EQ(FileModeOf(path), after) << std::oct << before;
+    }
+    // A folder that was there keeps its mode.
+    fs::create_directory(m_folder / "open");
+    fs::permissions(m_folder / "open", fs::perms(0755));
+    SaveCurrentData((m_folder / "open" / "Kelvane.txt").string(), { "100", "", "", "", "", "" });
+    EXPECT_EQ(FileModeOf((m_folder / "open").string()), 0755u);
+}
+
+// Links planted at the names earlier versions used for their temporary file
+// redirect nothing.
+TEST_F(DataFileTest, LinksPlantedAtTemporaryNamesRedirectNothing)
+{
+    const std::string victim = (m_folder / "victim").string();
+    WriteFile(victim, "precious");
+    fs::create_symlink(victim, path + ".tmp");
+    SaveCurrentData(path, { "100", "95", "", "", "", "" });
+    EXPECT_EQ(ReadFile(victim), "precious");
+    EXPECT_EQ(ReadFile(path), "100 95       ");
+    EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
+}
+
+TEST_F(DataFileTest, ALinkedDataFileIsWrittenThroughTheLink)
+{
+    const std::string target = (m_folder / "kept-elsewhere.txt").string();
+    WriteFile(target, "1 ");
+    ::chmod(target.c_str(), 0600);
+    fs::create_symlink("kept-elsewhere.txt", path);
+    SaveCurrentData(path, { "100", "95", "", "", "", "" });
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(ReadFile(target), "100 95       ");
+    EXPECT_EQ(Load().texts, (ScoreTexts { "100", "95", "", "", "", "" }));
+
+    fs::remove(target);
+    try {
+        SaveCurrentData(path, { "100", "", "", "", "", "" });
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Cannot write the data file " + path
+                + ": it is a link to kept-elsewhere.txt, which does not exist");
+    }
+    EXPECT_FALSE(fs::exists(target));
+}
+
+// None of these hangs the start or fills the memory: each is refused at
+// once, naming the file and why, and leaves every field empty.
+TEST_F(DataFileTest, LoadRefusesWhatIsNoSmallRegularFile)
+{
+    const struct {
+        const char* name;
+        void (*prepare)(const std::string& path);
+        const char* reason;
+    } cases[] = {
+        { "named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+            "it is a named pipe, not a regular file" },
+        { "link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+            "it is a device, not a regular file" },
+        { "a gigabyte",
+            [](const std::string& p) {
+                std::ofstream(p) << "100 ";
+                fs::resize_file(p, std::uintmax_t { 1 } << 30);
+            },
+            "it is larger than 64 KiB" },
+    };
+    for (const auto& c : cases) {
+        fs::remove(path);
+        c.prepare(path);
+        RestoredFields fields;
+        try {
+            LoadPreviousData(path, fields.setter());
+            ADD_FAILURE() << "no error for " << c.name;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot read the data file " + path + ": " + c.reason);
+        }
+        EXPECT_TRUE(fields.order.empty()) << c.name;
+    }
+}
+
+TEST_F(DataFileTest, SaveToANamedPipeFailsAtOnceAndLeavesThePipe)
+{
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    try {
+        SaveCurrentData(path, { "100", "", "", "", "", "" });
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+            "Cannot write the data file " + path + ": it is a named pipe that no program reads");
+    }
+    EXPECT_TRUE(fs::is_fifo(path));
+}
+
+// Two worksheets saving at once (two processes here, each saving its own
+// scores again and again) never show a third, starting, one an empty or
+// mixed file: every load restores one worksheet's whole scores.
+TEST_F(DataFileTest, ConcurrentSavesNeverShowALoadATornFile)
+{
+    const ScoreTexts saved[] = {
+        { "100", "95", "90", "105", "110", "102" },
+        { "70", "", "130", "", "85", "" },
+        { "", "", "", "", "", "41" },
+    };
+    SaveCurrentData(path, saved[0]);
+    long loads = 0;
+    long torn = 0;
+    const int failedWriters = ReadWhileWritersRun(
+        std::size(saved),
+        [&](int w) {
+            for (int n = 0; n < 300; ++n)
+                SaveCurrentData(path, saved[w]);
+        },
+        [&] {
+            RestoredFields fields;
+            LoadPreviousData(path, fields.setter());
+            ++loads;
+            if (std::find(std::begin(saved), std::end(saved), fields.texts) == std::end(saved))
+                ++torn;
+        });
+    EXPECT_EQ(torn, 0) << "of " << loads << " loads";
+    EXPECT_EQ(failedWriters, 0);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string> { "Kelvane.txt" });
+}
+
+TEST_F(DataFileTest, WithoutAFolderNoDataFileIsKeptAndTheSaveSaysWhy)
+{
+    EXPECT_EQ(DataFilePath(""), "");
+    try {
+        SaveCurrentData("", { "100", "", "", "", "", "" });
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), kNoDataFileMessage);
+    }
+    RestoredFields fields;
+    LoadPreviousData("", fields.setter());
+    EXPECT_TRUE(fields.order.empty());
+    EXPECT_NO_THROW(DeleteDataFile(""));
 }
 
 TEST_F(DataFileTest, DeleteRemovesTheFileAndIgnoresFailure)
@@ -350,6 +548,8 @@ TEST(ExecutableFolder, EndsAtTheLastBackslashBeforeTheFirstExe)
         EXPECT_EQ(ExecutableFolder(c.path), c.folder) << c.path;
 }
 
+// Elsewhere than on Windows the data file lies in the executable's own
+// folder, whatever its name ends in.
 #ifndef _WIN32
 TEST(DataFilePath, LiesInTheFolderOfTheExecutable)
 {

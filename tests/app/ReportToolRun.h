@@ -12,7 +12,7 @@
 namespace kelvane::test_support {
 
 struct ToolOutcome {
-    int status;
+    ExitStatus status;
     std::string out;
     std::string err;
 };
@@ -21,7 +21,7 @@ inline ToolOutcome RunTool(const std::vector<std::string>& arguments)
 {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunKelvaneReport(arguments, out, err);
+    const ExitStatus status = RunKelvaneReport(arguments, out, err);
     return { status, out.str(), err.str() };
 }
 
@@ -36,3 +36,13 @@ inline ReportLines SplitLines(const std::string& text)
 }
 
 } // namespace kelvane::test_support
+
+namespace kelvane {
+
+// Names the status in test failures instead of dumping its bytes.
+inline void PrintTo(ExitStatus status, std::ostream* os)
+{
+    *os << static_cast<int>(status);
+}
+
+} // namespace kelvane

@@ -1,6 +1,7 @@
 // kelvane-report --batch: each row's record is the single case's JSON, in
 // the file's order whatever that order is, and rows that cannot be computed
 // keep their place with an error.
+#include "Research/BatchRun.h"
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
 #include "app/kelvane_report_cli.h"
@@ -52,12 +53,12 @@ const std::vector<Row> kRows = {
     { "r1", "78,95,104,69,88,84,,,", { "--scores", "78,95,104,69,88,84" } },
     { "r2", "55,60,100,100,100,,,,", { "--scores", "55,60,100,100,100," } },
     { "r3", "40,136,40,154,40,40,,,", { "--scores", "40,136,40,154,40,40" } },
-    { "r4", "60,,,,90,75,pairwise,yes,6",
-        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "6" } },
+    { "r4", "60,,,,90,75,pairwise,yes,1",
+        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "1%" } },
     { "r5", "70,,,,66,,pairwise,no,1%",
-        { "--scores", "70,,,,66,", "--differences", "pairwise", "--criterion", "6" } },
+        { "--scores", "70,,,,66,", "--differences", "Pairwise", "--criterion", "1" } },
     { "r6", "85,100,92,104,96,94,PAIRWISE,,15.87%",
-        { "--scores", "85,100,92,104,96,94", "--differences", "pairwise", "--criterion", "1" } },
+        { "--scores", "85,100,92,104,96,94", "--differences", "pairwise", "--criterion", "15.87" } },
     { "r7", "55,50,100,100,100,,pairwise,,",
         { "--scores", "55,50,100,100,100,", "--differences", "pairwise" } },
 };
@@ -87,7 +88,7 @@ TEST(KelvaneReportBatch, RowsEqualTheSingleCaseJsonInAnyOrder)
         std::vector<std::string> arguments = row.single;
         arguments.insert(arguments.end(), { "--format", "json" });
         const Outcome single = RunTool(arguments);
-        ASSERT_EQ(single.status, 0) << single.err;
+        ASSERT_EQ(single.status, ExitStatus::Done) << single.err;
         singles.push_back(Json::parse(single.out));
     }
 
@@ -98,7 +99,7 @@ TEST(KelvaneReportBatch, RowsEqualTheSingleCaseJsonInAnyOrder)
         std::initializer_list<const std::vector<Row>*> { &kRows, &shuffled }) {
         const std::string path = BatchFile("rows.csv", BatchOf(*rows));
         const Outcome batch = RunTool({ "--batch", path, "--format", "json", "--quiet" });
-        ASSERT_EQ(batch.status, 0) << batch.err;
+        ASSERT_EQ(batch.status, ExitStatus::Done) << batch.err;
         const std::vector<std::string> records = Lines(batch.out);
         ASSERT_EQ(records.size(), rows->size());
         for (std::size_t r = 0; r < rows->size(); ++r) {
@@ -118,10 +119,10 @@ TEST(KelvaneReportBatch, StartStateMovesEveryRowsStreamAsItMovesTheSingleCase)
 {
     const Outcome single
         = RunTool({ "--scores", "55,60,100,100,100,", "--format", "json", "--start-state", "1,2" });
-    ASSERT_EQ(single.status, 0) << single.err;
+    ASSERT_EQ(single.status, ExitStatus::Done) << single.err;
     const Outcome batch = RunTool({ "--batch", BatchFile("start.csv", "IM,VC,La,At,DM\n55,60,100,100,100\n"),
         "--format", "json", "--start-state", "1,2" });
-    ASSERT_EQ(batch.status, 0) << batch.err;
+    ASSERT_EQ(batch.status, ExitStatus::Done) << batch.err;
     EXPECT_EQ(Figures(Json::parse(batch.out)), Json::parse(single.out));
     EXPECT_EQ(Json::parse(single.out)["monte_carlo"]["start_state"], Json::array({ 1, 2 }));
 }
@@ -133,7 +134,7 @@ TEST(KelvaneReportBatch, CsvHoldsTheJsonFiguresUnderTheirPaths)
     const std::string path = BatchFile("csv.csv", BatchOf({ kRows[3], kRows[1] }));
     const Outcome json = RunTool({ "--batch", path, "--format", "json" });
     const Outcome csv = RunTool({ "--batch", path });
-    ASSERT_EQ(csv.status, 0) << csv.err;
+    ASSERT_EQ(csv.status, ExitStatus::Done) << csv.err;
     const std::vector<std::string> records = Lines(json.out);
     const std::vector<std::string> rows = Lines(csv.out);
     ASSERT_EQ(rows.size(), 3u);
@@ -176,8 +177,8 @@ TEST(KelvaneReportBatch, BadRowsKeepTheirPlaceWithAnError)
                                 "\"open;85;100;;;;;\r\n"
                                 "last;85;100;;;;;5%\r\n";
     const Outcome batch = RunTool({ "--batch", BatchFile("bad.csv", content), "--format", "json" });
-    EXPECT_EQ(batch.status, 3);
-    EXPECT_EQ(batch.err, "");
+    EXPECT_EQ(batch.status, ExitStatus::RowsRefused);
+    EXPECT_EQ(batch.err, "7 of 9 rows refused; each has an error record.\n");
     const std::vector<std::string> records = Lines(batch.out);
     struct Expected {
         Json id;
@@ -199,9 +200,9 @@ TEST(KelvaneReportBatch, BadRowsKeepTheirPlaceWithAnError)
         { "long", 5, "line 5: Maximum length of input is 6 characters." },
         { "ragged", 6, "line 6: 3 cells where the header has 8" },
         { "option", 7,
-            "line 7: the criterion cell holds \"7\"; it takes a criterion row 0 to 6 or one of 25%, 15.87%, "
-            "15%, 10%, "
-            "5%, 2%, 1%" },
+            "line 7: the criterion cell holds \"7\"; it takes 25, 15.87, 15, 10, 5, 2 or 1 (a percentage, "
+            "with "
+            "or without %)" },
         { "quoted;id", 9, "" },
         { nullptr, 10, "line 10: a quoted cell opened on line 10 is never closed" },
         { "last", 11, "" },
@@ -243,13 +244,13 @@ TEST(KelvaneReportBatch, HeaderProblemsAreUsageErrorsBeforeAnyOutput)
         SCOPED_TRACE(c.message);
         const std::string path = BatchFile("header.csv", c.content);
         const Outcome batch = RunTool({ "--batch", path });
-        EXPECT_EQ(batch.status, 2);
+        EXPECT_EQ(batch.status, ExitStatus::Refused);
         EXPECT_EQ(batch.out, "");
         EXPECT_EQ(batch.err, "kelvane-report: " + path + ": " + c.message + "\n");
     }
     const Outcome missing = RunTool({ "--batch", "/nonexistent/sample.csv" });
-    EXPECT_EQ(missing.status, 2);
-    EXPECT_EQ(missing.err, "Cannot read the batch file /nonexistent/sample.csv\n");
+    EXPECT_EQ(missing.status, ExitStatus::Refused);
+    EXPECT_EQ(missing.err, "Cannot read the batch file /nonexistent/sample.csv: No such file or directory\n");
 }
 
 // --output: the file appears complete or not at all.
@@ -258,13 +259,13 @@ TEST(KelvaneReportBatch, OutputFileAppearsOnlyWhenComplete)
     const std::string output = ::testing::TempDir() + "/records.jsonl";
     std::filesystem::remove(output);
     const Outcome bad = RunTool({ "--batch", BatchFile("unknown.csv", "IM,Q\n"), "--output", output });
-    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.status, ExitStatus::Refused);
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(output + ".partial"));
 
     const Outcome good = RunTool(
         { "--batch", BatchFile("few.csv", "IM,VC\n85,\n"), "--format", "json", "--output", output });
-    EXPECT_EQ(good.status, 3);
+    EXPECT_EQ(good.status, ExitStatus::RowsRefused);
     EXPECT_EQ(good.out, "");
     std::ifstream file(output);
     std::string line;
@@ -288,7 +289,7 @@ TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
     });
     const Outcome piped = RunTool({ "--batch", batch, "--format", "json", "--output", pipe.string() });
     reader.join();
-    EXPECT_EQ(piped.status, 3);
+    EXPECT_EQ(piped.status, ExitStatus::RowsRefused);
     EXPECT_EQ(Json::parse(received)["line"], 2);
     EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(pipe)));
     std::filesystem::remove(pipe);
@@ -300,12 +301,143 @@ TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
     std::ofstream(target) << "old\n";
     std::filesystem::create_symlink(target, link);
     const Outcome linked = RunTool({ "--batch", batch, "--format", "json", "--output", link.string() });
-    EXPECT_EQ(linked.status, 3);
+    EXPECT_EQ(linked.status, ExitStatus::RowsRefused);
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     std::ifstream written(target);
     std::string line;
     ASSERT_TRUE(std::getline(written, line));
     EXPECT_EQ(Json::parse(line)["line"], 2);
+}
+
+// A spreadsheet runs a text cell that starts with =, +, -, @, a tab or a
+// carriage return as a formula: the CSV gives such ids an apostrophe,
+// numbers (negative z among them) stay as they are, JSON keeps the id.
+TEST(KelvaneReportBatch, CsvTextCellsNeverStartAFormula)
+{
+    const struct {
+        std::string id; // as the batch file writes it
+        std::string given; // the id as read
+        std::string csvCell; // its CSV cell
+    } cases[] = {
+        { "\"=HYPERLINK(\"\"http://x\"\")\"", "=HYPERLINK(\"http://x\")",
+            "\"'=HYPERLINK(\"\"http://x\"\")\"" },
+        { "+cmd|x", "+cmd|x", "'+cmd|x" },
+        { "-5", "-5", "'-5" },
+        { "@SUM(1)", "@SUM(1)", "'@SUM(1)" },
+        { "\"\ttab\"", "\ttab", "'\ttab" },
+        { "\"\rreturn\"", "\rreturn", "\"'\rreturn\"" },
+        { "P01", "P01", "P01" },
+        { "a=b", "a=b", "a=b" },
+    };
+    std::string content = "id,IM,VC\n";
+    for (const auto& c : cases)
+        content += c.id + ",40,100\n";
+    const std::string path = BatchFile("formulas.csv", content);
+    const Outcome csv = RunTool({ "--batch", path });
+    const Outcome json = RunTool({ "--batch", path, "--format", "json" });
+    ASSERT_EQ(csv.status, ExitStatus::Done) << csv.err;
+    ASSERT_EQ(json.status, ExitStatus::Done) << json.err;
+    const std::vector<std::string> records = Lines(json.out);
+    ASSERT_EQ(records.size(), std::size(cases));
+    // Each CSV record starts with the schema and the id.
+    std::size_t r = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given);
+        EXPECT_EQ(Json::parse(records[r++])["id"], c.given);
+        EXPECT_NE(csv.out.find("\n1," + c.csvCell + ","), std::string::npos);
+    }
+    // z of IM = (40 - 100) / 15, a negative number, written as JSON writes it.
+    EXPECT_NE(csv.out.find(",40.0,-4.0,"), std::string::npos);
+}
+
+// In a semicolon-separated file the comma may be a score's decimal
+// separator, as such spreadsheets write it; in a comma-separated file a
+// quoted comma is still no number.
+TEST(KelvaneReportBatch, DecimalCommaOnlyInSemicolonFiles)
+{
+    const struct {
+        std::string content;
+        Json score; // IM's score, or null with an error
+    } cases[] = {
+        { "IM;VC\n84,5;100\n", 84.5 },
+        { "IM;VC\n 84,5 ;100\n", 84.5 },
+        { "IM;VC\n84.5;100\n", 84.5 },
+        { "IM;VC\n84;100,25\n", 84.0 },
+        { "IM;VC\n8,4,5;100\n", nullptr },
+        { "IM;VC\n1.084,5;100\n", nullptr },
+        { "IM,VC\n\"84,5\",100\n", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const Outcome batch = RunTool({ "--batch", BatchFile("comma.csv", c.content), "--format", "json" });
+        const Json record = Json::parse(batch.out);
+        if (c.score.is_null()) {
+            EXPECT_EQ(batch.status, ExitStatus::RowsRefused);
+            EXPECT_TRUE(record.contains("error"));
+        } else {
+            ASSERT_EQ(batch.status, ExitStatus::Done) << batch.out;
+            EXPECT_EQ(record["indexes"]["IM"]["score"], c.score);
+        }
+    }
+}
+
+// A file that cannot be a batch says what it is instead.
+TEST(KelvaneReportBatch, FoldersAndOtherEncodingsAreNamed)
+{
+    const std::string folder = ::testing::TempDir() + "/batch-folder";
+    std::filesystem::create_directories(folder);
+    const Outcome directory = RunTool({ "--batch", folder });
+    EXPECT_EQ(directory.status, ExitStatus::Refused);
+    EXPECT_EQ(directory.err, "Cannot read the batch file " + folder + ": it is a folder, not a file\n");
+
+    const struct {
+        std::string content;
+        std::string message;
+    } cases[] = {
+        { std::string("\xFF\xFEI\0M\0,\0V\0C\0\n\0", 14),
+            "the file is UTF-16 text (little-endian, with a byte-order mark), not UTF-8" },
+        { std::string("\xFE\xFF\0I\0M\0,\0V\0C\0\n", 14),
+            "the file is UTF-16 text (big-endian, with a byte-order mark), not UTF-8" },
+        { std::string("I\0M\0,\0V\0C\0\r\0\n\0", 14),
+            "the header line holds zero bytes: the file looks like UTF-16 text, not UTF-8" },
+        { "\xEF\xBB\xBF\xEF\xBB\xBFIM,VC\n85,100\n",
+            "the file starts with two UTF-8 byte-order marks; a UTF-8 file has one at most" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const std::string path = BatchFile("encoding.csv", c.content);
+        const Outcome batch = RunTool({ "--batch", path });
+        EXPECT_EQ(batch.status, ExitStatus::Refused);
+        EXPECT_EQ(batch.err, "kelvane-report: " + path + ": " + c.message + "\n");
+        EXPECT_EQ(batch.out, "");
+    }
+}
+
+// A stream buffer that takes nothing, as a full disk.
+class RefusingBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// Output that cannot be written stops the batch before the next row is
+// computed, not after the last.
+TEST(KelvaneReportBatch, OutputThatFailsStopsTheBatchAtOnce)
+{
+    for (const RecordFormat format : { RecordFormat::Csv, RecordFormat::Json }) {
+        std::istringstream in("IM,VC\n85,100\n86,100\n87,100\n");
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        BatchSettings settings;
+        settings.format = format;
+        long progressCalls = 0;
+        const BatchSummary summary
+            = RunBatch(in, out, settings, [&](long, std::uint64_t) { ++progressCalls; });
+        EXPECT_TRUE(summary.outputFailed);
+        EXPECT_EQ(summary.rows, 0);
+        EXPECT_EQ(progressCalls, 0);
+        EXPECT_LE(summary.simulations, 1);
+    }
 }
 
 } // namespace

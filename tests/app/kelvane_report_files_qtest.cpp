@@ -8,15 +8,24 @@
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "tests/ProfileChart/SvgBars.h"
 #include "tests/gui/PdfText.h"
+#include "tests/support/FileMode.h"
 
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+
+using kelvane::test_support::FileModeOf;
+using kelvane::test_support::footerProblem;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::simplifiedNonEmpty;
+using kelvane::test_support::withoutFooters;
 
 namespace {
 
@@ -26,8 +35,9 @@ struct Run {
     QString err;
 };
 
-// The program with no display and no Qt platform named: it must draw
-// offscreen by itself.
+// The program with no display, no Qt platform named and no runtime folder
+// (as under cron or ssh): it must draw offscreen by itself, without a word
+// on standard error about its surroundings.
 Run RunTool(const QStringList& arguments)
 {
     QProcess process;
@@ -35,6 +45,7 @@ Run RunTool(const QStringList& arguments)
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(KELVANE_REPORT_PROGRAM), arguments);
     if (!process.waitForFinished(120000))
@@ -68,23 +79,44 @@ class KelvaneReportFilesTest final : public QObject {
     QString path(const char* name) const { return m_folder.filePath(QLatin1String(name)); }
 
 private slots:
-    void pdfHoldsTheReportPagesAndTheChartPage()
+    void pdfPutsEachReportsChartAfterItWithFooters()
     {
         const Run plain = RunTool({ "--scores", kScores, "--repeat", "2" });
         const Run withPdf = RunTool({ "--scores", kScores, "--repeat", "2", "--pdf", path("report.pdf") });
         QCOMPARE(withPdf.status, 0);
+        QCOMPARE(withPdf.err, QString());
         QCOMPARE(withPdf.out, plain.out);
 
-        const QList<QStringList> pages = pdfPages(path("report.pdf"));
-        QVERIFY(pages.size() >= 3);
+        const QList<QStringList> printed = pdfPages(path("report.pdf"));
+        QVERIFY2(footerProblem(printed, QStringLiteral(KELVANE_PROJECT_VERSION)).isEmpty(),
+            qPrintable(footerProblem(printed, QStringLiteral(KELVANE_PROJECT_VERSION))));
+        const QList<QStringList> pages = withoutFooters(printed);
+        // Report, its chart, report, its chart: the text pages before each
+        // chart page hold one Compute's report.
+        QList<qsizetype> chartPages;
         QStringList reportLines;
-        for (qsizetype p = 0; p + 1 < pages.size(); ++p)
-            reportLines << pages[p];
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            if (!pages[p].isEmpty()
+                && pages[p].front().trimmed()
+                    == QLatin1String("Profile chart of the report before this page"))
+                chartPages << p;
+            else
+                reportLines << pages[p];
+        }
+        QCOMPARE(chartPages.size(), 2);
+        QCOMPARE(chartPages.back(), pages.size() - 1);
+        QVERIFY(chartPages.front() >= 1 && chartPages.back() > chartPages.front() + 1);
         QCOMPARE(simplifiedNonEmpty(reportLines), simplifiedNonEmpty(plain.out));
-        const QString chartPage = pages.back().join(QLatin1Char('\n'));
-        for (const char* label :
-            { "Index score profile", "5% cut-off", "Mean", "not given", "PR 4.2", "Total Scale" })
-            QVERIFY2(chartPage.contains(QLatin1String(label)), label);
+        for (const qsizetype p : chartPages) {
+            const QString chartPage = simplifiedNonEmpty(pages[p]).join(QLatin1Char('\n'));
+            for (const char* label :
+                { "Scores: Immediate Memory Index 74, Visuospatial/Constructional not given, "
+                  "Language Index 104, Attention Index 154, Delayed Memory Index 88, "
+                  "Total Scale Index 40",
+                    "Criterion for an abnormally low score: 5% of the normative population",
+                    "Index score profile", "5% cut-off", "Mean", "PR 4.2", "Total Scale" })
+                QVERIFY2(chartPage.contains(QLatin1String(label)), label);
+        }
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane report"));
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Creator")), QStringLiteral("Kelvane 1.0.0"));
     }
@@ -93,6 +125,7 @@ private slots:
     {
         const Run run = RunTool({ "--scores", kScores, "--chart", path("chart.svg") });
         QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
         const kelvane::test_support::SvgBars svg = kelvane::test_support::ReadSvgBars(path("chart.svg"));
         QVERIFY(svg.parsed);
         const kelvane::ProfileChartModel chart = ChartOfScores();
@@ -142,6 +175,70 @@ private slots:
         const Run refused = RunTool({ "--scores", "85,,,,,", "--pdf", path("refused.pdf") });
         QCOMPARE(refused.status, 2);
         QVERIFY(!QFile::exists(path("refused.pdf")));
+    }
+
+    // A device or a pipe is written in place and stays what it was; a folder
+    // is refused; a link leads to its file; a new file is private.
+    void filesAreWrittenWhereTheNameLeads()
+    {
+        const QString pipe = path("pipe.pdf");
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+        QByteArray received;
+        std::thread reader([&] {
+            QFile file(pipe);
+            if (file.open(QIODevice::ReadOnly))
+                received = file.readAll();
+        });
+        const Run toPipe = RunTool({ "--scores", kScores, "--pdf", pipe });
+        reader.join();
+        QCOMPARE(toPipe.status, 0);
+        QVERIFY(received.startsWith("%PDF"));
+        QVERIFY(QFileInfo(pipe).isFile() == false && QFileInfo::exists(pipe));
+
+        // The test's own full device: one that a replacing writer would harm
+        // nothing else by destroying.
+        const QString full = path("full.png");
+        if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, ::makedev(1, 7)) == 0) {
+            const Run toFull = RunTool({ "--scores", kScores, "--chart", full });
+            QCOMPARE(toFull.status, 1);
+            QVERIFY2(toFull.err.contains(
+                         QStringLiteral("Cannot write the file %1: No space left on device").arg(full)),
+                qPrintable(toFull.err));
+            struct stat status { };
+            QVERIFY(::lstat(QFile::encodeName(full).constData(), &status) == 0 && S_ISCHR(status.st_mode));
+        }
+
+        QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("folder.svg")));
+        const Run toFolder = RunTool({ "--scores", kScores, "--chart", path("folder.svg") });
+        QCOMPARE(toFolder.status, 1);
+        QVERIFY2(toFolder.err.contains(
+                     QStringLiteral("Cannot write the file %1: Is a directory").arg(path("folder.svg"))),
+            qPrintable(toFolder.err));
+        QVERIFY(QDir(path("folder.svg")).isEmpty());
+
+        QVERIFY(QFile::link(path("kept.pdf"), path("link.pdf")));
+        const Run dangling = RunTool({ "--scores", kScores, "--pdf", path("link.pdf") });
+        QCOMPARE(dangling.status, 1);
+        QVERIFY2(
+            dangling.err.contains(QStringLiteral("Cannot write the file %1: it is a link to %2, which does "
+                                                 "not exist")
+                                      .arg(path("link.pdf"), path("kept.pdf"))),
+            qPrintable(dangling.err));
+        QFile kept(path("kept.pdf"));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        QVERIFY(QFile::setPermissions(path("kept.pdf"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                | QFileDevice::ReadOther));
+        QCOMPARE(RunTool({ "--scores", kScores, "--pdf", path("link.pdf") }).status, 0);
+        QVERIFY(QFileInfo(path("link.pdf")).isSymLink());
+        QCOMPARE(pdfInfo(path("kept.pdf"), QStringLiteral("Pages")).isEmpty(), false);
+        QCOMPARE(FileModeOf(path("kept.pdf").toStdString()), 0644u);
+
+        QCOMPARE(
+            RunTool({ "--scores", kScores, "--pdf", path("new.pdf"), "--chart", path("new.svg") }).status, 0);
+        for (const char* name : { "new.pdf", "new.svg" })
+            QCOMPARE(FileModeOf(path(name).toStdString()), 0600u);
     }
 };
 

@@ -22,7 +22,7 @@ using test_support::SplitLines;
 std::string OutputOf(const std::vector<std::string>& arguments)
 {
     const test_support::ToolOutcome outcome = test_support::RunTool(arguments);
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.status, ExitStatus::Done) << outcome.err;
     return outcome.out;
 }
 
@@ -115,12 +115,12 @@ ReportOptions Options(int pairsVsDeviations, int bonferroni, int criterion)
 const JsonCase kJsonCases[] = {
     { "DeviationsAllSix", { "--scores", "78,95,104,69,88,84" }, Options(1, 0, 4) },
     { "DeviationsWithBonferroniTwoMissing",
-        { "--scores", "55,,131,72.5,90,", "--bonferroni", "--criterion", "0" }, Options(1, 1, 0) },
+        { "--scores", "55,,131,72.5,90,", "--bonferroni", "--criterion", "25" }, Options(1, 1, 0) },
     { "PairwiseWithBonferroniThreeMissing",
-        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "6" },
+        { "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni", "--criterion", "1%" },
         Options(0, 1, 6) },
     { "PairwiseExtremes",
-        { "--scores", "40,136,40,154,40,40", "--differences", "pairwise", "--criterion", "1" },
+        { "--scores", "40,136,40,154,40,40", "--differences", "pairwise", "--criterion", "15.87" },
         Options(0, 0, 1) },
 };
 

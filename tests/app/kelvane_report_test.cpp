@@ -1,14 +1,19 @@
 // kelvane-report run in-process: its report is the frame's report for the
 // same inputs, its refusals are the worksheet's messages with status 2, and
-// malformed arguments get the usage text with status 2.
+// malformed arguments get a one-line message with status 2.
 #include "app/kelvane_report_cli.h"
 
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
 
+#include "Research/RunRecordJson.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kelvane {
@@ -28,8 +33,8 @@ std::string DataFile(const std::string& name)
 TEST(KelvaneReport, PrintsTheReportTheFramePutsIntoTheResultsView)
 {
     const Outcome tool = RunTool({ "--scores", "60,,,,90,75", "--differences", "pairwise", "--bonferroni",
-        "--criterion", "6", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma" });
-    ASSERT_EQ(tool.status, 0) << tool.err;
+        "--criterion", "1", "--notes", DataFile("notes_three_lines.txt"), "--decimal-comma" });
+    ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
     EXPECT_EQ(tool.err, "");
     EXPECT_EQ(DecimalSeparator(), '.'); // the comma was for that run only
 
@@ -55,7 +60,7 @@ TEST(KelvaneReport, RepeatAccumulatesReportsWithTheSeparatorAndAContinuedStream)
 {
     const Outcome tool
         = RunTool({ "--scores", "70,100,100,100,100,95", "--differences", "pairwise", "--repeat", "2" });
-    ASSERT_EQ(tool.status, 0) << tool.err;
+    ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
     EXPECT_TRUE(SameLines(SplitLines(tool.out), ReadExpectedLines("e2e_pairwise_twice.txt")));
 }
 
@@ -79,7 +84,7 @@ const RefusalCase kRefusals[] = {
     { "LongerThanAField", { "--scores", "85,100.255,92,104,96,94" },
         "Maximum length of input is 6 characters.\n" },
     { "NotesFileMissing", { "--scores", "85,100,92,104,96,94", "--notes", "/nonexistent/notes.txt" },
-        "Cannot read the notes file /nonexistent/notes.txt\n" },
+        "Cannot read the notes file /nonexistent/notes.txt: No such file or directory\n" },
     { "NotesLongerThanTheBox",
         { "--scores", "85,100,92,104,96,94", "--notes", DataFile("notes_too_long.txt") },
         DataFile("notes_too_long.txt")
@@ -92,7 +97,7 @@ class KelvaneReportRefusals : public ::testing::TestWithParam<RefusalCase> { };
 TEST_P(KelvaneReportRefusals, ShowTheWorksheetMessageWithStatus2)
 {
     const Outcome tool = RunTool(GetParam().arguments);
-    EXPECT_EQ(tool.status, 2);
+    EXPECT_EQ(tool.status, ExitStatus::Refused);
     EXPECT_EQ(tool.err, GetParam().err);
     EXPECT_EQ(tool.out, "");
 }
@@ -106,6 +111,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 INSTANTIATE_TEST_SUITE_P(Cases, KelvaneReportRefusals, ::testing::ValuesIn(kRefusals),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+const std::string kCriterionProblem
+    = "--criterion takes 25, 15.87, 15, 10, 5, 2 or 1 (a percentage, with or without %), not ";
+
 const std::string kStartStateProblem = "--start-state takes S1,S2 with S1 a whole number from 1 to "
                                        "2147483562 and S2 one from 1 to 2147483398, not ";
 
@@ -114,7 +122,8 @@ struct UsageCase {
     std::string problem;
 };
 
-TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
+// One line says what is wrong, the next where the usage is.
+TEST(KelvaneReport, MalformedArgumentsGetOneLineAndTheHelpHintWithStatus2)
 {
     const UsageCase cases[] = {
         { {}, "--scores or --batch is required" },
@@ -123,10 +132,7 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
         { { "--scores", "85,100,92,104,96,94," },
             "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not 7" },
         { { "--scores" }, "--scores: 1 required IM,VC,La,At,DM,TS missing" },
-        { { "--scores", "85,100,92,104,96,94", "--criterion", "7" },
-            "--criterion takes a whole number from 0 to 6, not 7" },
-        { { "--scores", "85,100,92,104,96,94", "--criterion", "-1" },
-            "--criterion takes a whole number from 0 to 6, not -1" },
+        { { "--scores", "85,100,92,104,96,94", "--criterion", "7" }, kCriterionProblem + "7" },
         { { "--scores", "85,100,92,104,96,94", "--differences", "both" },
             "--differences takes pairwise or deviations, not both" },
         { { "--scores", "85,100,92,104,96,94", "--repeat", "0" },
@@ -134,9 +140,10 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
         { { "--scores", "85,100,92,104,96,94", "--notes", "" }, "--notes needs a file name" },
         { { "--scores", "85,100,92,104,96,94", "--bonferroni", "--bonferroni" },
             "--bonferroni is given more than once" },
-        { { "--scores", "85,100,92,104,96,94", "--verbose" },
-            "The following argument was not expected: --verbose" },
-        { { "85,100,92,104,96,94" }, "The following argument was not expected: 85,100,92,104,96,94" },
+        { { "--scores", "85,100,92,104,96,94", "--verbose" }, "unexpected argument: --verbose" },
+        { { "85,100,92,104,96,94" }, "unexpected argument: 85,100,92,104,96,94" },
+        { { "--scores", "85,100,92,104,96,94", "one", "--two", "three" },
+            "unexpected arguments: one --two three" },
         { { "--scores", "85,100,92,104,96,94", "--criterion", "1", "--criterion", "1" },
             "--criterion is given more than once" },
         { { "--scores", "85,100,92,104,96,94", "--batch", "rows.csv" },
@@ -159,8 +166,8 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.problem);
         const Outcome tool = RunTool(c.arguments);
-        EXPECT_EQ(tool.status, 2);
-        EXPECT_EQ(tool.err, "kelvane-report: " + c.problem + "\n\n" + ReportUsageText());
+        EXPECT_EQ(tool.status, ExitStatus::Refused);
+        EXPECT_EQ(tool.err, "kelvane-report: " + c.problem + "\nRun 'kelvane-report --help' for usage.\n");
         EXPECT_EQ(tool.out, "");
     }
 }
@@ -168,7 +175,7 @@ TEST(KelvaneReport, MalformedArgumentsGetTheUsageTextWithStatus2)
 TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
 {
     const Outcome tool = RunTool({ "--scores", "85", "--help" });
-    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.status, ExitStatus::Done);
     EXPECT_EQ(tool.out, ReportUsageText());
     EXPECT_EQ(tool.err, "");
     for (const char* option :
@@ -181,7 +188,7 @@ TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
 TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
 {
     const Outcome tool = RunTool({ "--version", "--scores", "85" });
-    EXPECT_EQ(tool.status, 0);
+    EXPECT_EQ(tool.status, ExitStatus::Done);
     EXPECT_EQ(tool.out, "kelvane-report " KELVANE_PROJECT_VERSION "\n");
     EXPECT_EQ(tool.err, "");
 }
@@ -190,7 +197,7 @@ TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
 TEST(KelvaneReport, StartStateStartsTheRandomStreamThere)
 {
     const Outcome tool = RunTool({ "--scores", "70,100,100,100,100,95", "--start-state", "12345,678" });
-    ASSERT_EQ(tool.status, 0) << tool.err;
+    ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
     TextWorksheet worksheet({ "70", "100", "100", "100", "100", "95" }, ReportOptions {});
     LineListResults results;
     SetUniformState({ 12345, 678 });
@@ -247,6 +254,224 @@ TEST(KelvaneReportNotes, FileTextBecomesTheNotesBoxLines)
     NotesFromFileText(a248 + "\nb", lines, message);
     EXPECT_EQ(message,
         "The notes hold 251 characters (a line break counting two); the notes box takes at most 250.");
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+const char* const kFullProfile = "85,100,92,104,96,94";
+
+// The worksheet's captions give the percentages; each is accepted with and
+// without its sign, and anything else (the former row numbers among them)
+// is refused naming the values.
+TEST(KelvaneReportCriterion, TakesThePercentagesTheWorksheetShows)
+{
+    const struct {
+        const char* typed;
+        double percent; // 0: refused
+    } cases[] = {
+        { "25", 25 },
+        { "25%", 25 },
+        { "15.87", 15.87 },
+        { "15.87%", 15.87 },
+        { "15", 15 },
+        { "15%", 15 },
+        { "10", 10 },
+        { "10%", 10 },
+        { "5", 5 },
+        { "5%", 5 },
+        { "2", 2 },
+        { "2%", 2 },
+        { "1", 1 },
+        { "1%", 1 },
+        { "0", 0 },
+        { "3", 0 },
+        { "4", 0 },
+        { "6", 0 },
+        { "7", 0 },
+        { "-1", 0 },
+        { "15.870", 0 },
+        { "5.0", 0 },
+        { "05", 0 },
+        { "%", 0 },
+        { "5%%", 0 },
+        { " 5", 0 },
+        { "15,87", 0 },
+        { "", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Outcome tool
+            = RunTool({ "--scores", kFullProfile, "--criterion", c.typed, "--format", "json" });
+        if (c.percent == 0) {
+            EXPECT_EQ(tool.status, ExitStatus::Refused);
+            EXPECT_EQ(tool.err,
+                "kelvane-report: " + kCriterionProblem + c.typed
+                    + "\nRun 'kelvane-report --help' for usage.\n");
+        } else {
+            ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
+            EXPECT_EQ(Json::parse(tool.out)["options"]["criterion_percent"], c.percent);
+        }
+    }
+}
+
+// The command line reads the differences and the Bonferroni switch as a
+// batch's cells are read: any letter case, the same values.
+TEST(KelvaneReportOptions, DifferencesAndBonferroniTakeTheBatchCellsValues)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        std::string differences; // empty: refused
+        bool bonferroni;
+    } cases[] = {
+        { { "--differences", "PAIRWISE" }, "pairwise", false },
+        { { "--differences", "Deviations" }, "deviations", false },
+        { { "--bonferroni" }, "deviations", true },
+        { { "--bonferroni=yes" }, "deviations", true },
+        { { "--bonferroni=NO" }, "deviations", false },
+        { { "--bonferroni=0" }, "deviations", false },
+        { { "--bonferroni=off" }, "", false },
+        { { "--differences", "pairs" }, "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        std::vector<std::string> arguments { "--scores", kFullProfile, "--format", "json" };
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const Outcome tool = RunTool(arguments);
+        if (c.differences.empty()) {
+            EXPECT_EQ(tool.status, ExitStatus::Refused);
+            EXPECT_EQ(SplitLines(tool.err).size(), 2u);
+            continue;
+        }
+        ASSERT_EQ(tool.status, ExitStatus::Done) << tool.err;
+        const Json options = Json::parse(tool.out)["options"];
+        EXPECT_EQ(options["differences"], c.differences);
+        EXPECT_EQ(options["bonferroni"], c.bonferroni);
+    }
+}
+
+std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "/" + name;
+}
+
+// Each status as the manual page gives it.
+TEST(KelvaneReportStatus, EachStatusHasItsMeaning)
+{
+    const std::string batch = TempPath("status.csv");
+    std::ofstream(batch) << "IM,VC\n85,\n";
+    const struct {
+        const char* meaning;
+        std::vector<std::string> arguments;
+        ExitStatus status;
+    } cases[] = {
+        { "report written", { "--scores", kFullProfile }, ExitStatus::Done },
+        { "output that cannot be opened", { "--scores", kFullProfile, "--output", "/nonexistent/out.txt" },
+            ExitStatus::Failed },
+        { "bad arguments", { "--scores", "85" }, ExitStatus::Refused },
+        { "a refused score", { "--scores", "85,9-5,,,," }, ExitStatus::Refused },
+        { "a batch with a refused row", { "--batch", batch, "--quiet" }, ExitStatus::RowsRefused },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meaning);
+        EXPECT_EQ(RunTool(c.arguments).status, c.status);
+    }
+}
+
+// --output problems: one line naming the file and the reason, never an
+// abort; "-" is standard output.
+TEST(KelvaneReportOutput, UnwritableOutputIsOneLineWithTheReason)
+{
+    const std::string folder = TempPath("output-folder");
+    std::filesystem::create_directories(folder);
+    const std::string loop = TempPath("loop.txt");
+    std::filesystem::remove(loop);
+    std::filesystem::create_symlink(loop, loop);
+    const std::string dangling = TempPath("dangling.txt");
+    std::filesystem::remove(dangling);
+    std::filesystem::create_symlink(TempPath("no-such-target.txt"), dangling);
+    const std::string overlong = TempPath(std::string(300, 'x'));
+    const struct {
+        std::string output;
+        std::string reason;
+    } cases[] = {
+        { folder, "Is a directory" },
+        { loop, "Too many levels of symbolic links" },
+        { overlong, "File name too long" },
+        { "/nonexistent/out.txt", "No such file or directory" },
+        { dangling, "it is a link to " + TempPath("no-such-target.txt") + ", which does not exist" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Outcome tool = RunTool({ "--scores", kFullProfile, "--output", c.output });
+        EXPECT_EQ(tool.status, ExitStatus::Failed);
+        EXPECT_EQ(tool.err, "Cannot write the output file " + c.output + ": " + c.reason + "\n");
+        EXPECT_EQ(tool.out, "");
+    }
+    const Outcome dash = RunTool({ "--scores", kFullProfile, "--output", "-" });
+    EXPECT_EQ(dash.status, ExitStatus::Done);
+    EXPECT_EQ(dash.out, RunTool({ "--scores", kFullProfile }).out);
+}
+
+// The batch would be overwritten by its own records: refused before
+// anything is read or written, through a link as well.
+TEST(KelvaneReportOutput, OutputNamingTheBatchFileIsRefused)
+{
+    const std::string batch = TempPath("self.csv");
+    const std::string content = "IM,VC\n85,100\n";
+    std::ofstream(batch) << content;
+    const std::string link = TempPath("self-link.csv");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(batch, link);
+    for (const std::string& output : { batch, link }) {
+        const Outcome tool = RunTool({ "--batch", batch, "--output", output });
+        EXPECT_EQ(tool.status, ExitStatus::Refused);
+        EXPECT_EQ(tool.err,
+            "kelvane-report: --output " + output + " names the batch file " + batch
+                + " itself\nRun 'kelvane-report --help' for usage.\n");
+        std::ifstream kept(batch);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), content);
+    }
+}
+
+TEST(KelvaneReportNotes, NotesFileProblemsNameTheFileAndTheReason)
+{
+    const std::string folder = TempPath("notes-folder");
+    std::filesystem::create_directories(folder);
+    const Outcome tool = RunTool({ "--scores", kFullProfile, "--notes", folder });
+    EXPECT_EQ(tool.status, ExitStatus::Refused);
+    EXPECT_EQ(tool.err, "Cannot read the notes file " + folder + ": Is a directory\n");
+}
+
+// Tabs and line ends are the notes box's own; any other control character
+// would reach the report as it is.
+TEST(KelvaneReportNotes, ControlCharactersOtherThanTabAndLineEndsAreRefused)
+{
+    const struct {
+        std::string content;
+        std::string message; // empty: accepted
+    } cases[] = {
+        { "one\ttab\r\nsecond line\n", "" },
+        { "bell\a", "Line 1 of the notes holds the control character U+0007" },
+        { "one\ntwo\x1b[31m", "Line 2 of the notes holds the control character U+001B" },
+        { std::string("nul\0here", 8), "Line 1 of the notes holds the control character U+0000" },
+        { "lone\rreturn", "Line 1 of the notes holds the control character U+000D" },
+        { "delete\x7f", "Line 1 of the notes holds the control character U+007F" },
+        { "c1 \xC2\x85 next line", "Line 1 of the notes holds the control character U+0085" },
+        { "\xC3\xA9t\xC3\xA9", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::vector<std::string> lines;
+        std::string message;
+        EXPECT_EQ(NotesFromFileText(c.content, lines, message), c.message.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(message, c.message + "; the notes take text, tabs and line breaks only.");
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The tolerance test, the whole-number test, the bound checks and the text
 // of a bound. Expected values follow from the tolerance 5e-12, the integer
 // limit 2147483647 and the pattern "0.############".
-#include "distrib/distrib.h"
+#include "distrib/ArgumentError.h"
+#include "distrib/Tolerance.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/distrib/ArgumentErrorAssert.h"
 
@@ -56,61 +57,72 @@ TEST(IsIntegerTest, WholeNumbersWithinTheLimitAndTolerance)
 
 TEST(FailIfTest, RaisesWithEmptyMessageOnlyWhenTheConditionHolds)
 {
-    EXPECT_TRUE(FailIf(false, 1361));
-    EXPECT_TRUE(RaisesArgumentError([] { FailIf(true, 1361); }, ""));
-    EXPECT_TRUE(RaisesArgumentError([] { FailIf(true, 1304); }, ""));
+    EXPECT_TRUE(FailIf(false, ArgumentCheck::NumberWithinIntegerLimit));
+    EXPECT_TRUE(RaisesArgumentError([] { FailIf(true, ArgumentCheck::NumberWithinIntegerLimit); }, ""));
+    EXPECT_TRUE(RaisesArgumentError([] { FailIf(true, ArgumentCheck::FirstParameterWholeNumber); }, ""));
 }
 
-// Each identifier group with a value on, just past and just short of the
-// bound; the message is the bound, never the offending value.
-TEST(CheckBoundTest, RuleOfEachIdentifier)
+using BoundCheck = bool (*)(ArgumentCheck, extended, extended);
+
+// Each rule with a value on, just past and just short of the bound; the
+// message is the bound, never the offending value.
+TEST(BoundChecksTest, RuleOfEachCheck)
 {
     struct Case {
-        int id;
+        const char* rule;
+        BoundCheck check;
         extended value, bound;
         bool raises;
     };
+    const ArgumentCheck any = ArgumentCheck::FirstParameterAboveLowerBound;
     const Case cases[] = {
-        // must exceed the bound
-        { 1301, 0, 0, true },
-        { 1301, 1e-20L, 0, false },
-        { 1305, -1, 0, true },
-        { 1309, 5, 4, false },
-        { 1301, kNaN, 0, false }, // a NaN passes the lower-bound rules
-        // must not be below the bound
-        { 1302, 0, 0, false },
-        { 1302, -1e-13L, 0, true },
-        { 1306, -1, 0, true },
-        { 1310, kNaN, 0, false },
-        // must stay below the bound
-        { 1303, 2147483647.0L, 2147483647.0L, true },
-        { 1307, 2147483646.0L, 2147483647.0L, false },
-        { 1311, 3e9L, 2147483647.0L, true },
-        { 1303, kNaN, 0, true }, // and fails the upper-bound rules
-        // must not exceed the bound
-        { 1315, 1, 1, false },
-        { 1315, 1.0000001L, 1, true },
-        { 1315, kNaN, 1, true },
-        // identifiers without a rule never raise
-        { 1304, 5, 0, false },
-        { 1361, -5, 0, false },
-        { 0, 1, 2, false },
+        { "above", CheckAbove, 0, 0, true },
+        { "above", CheckAbove, 1e-20L, 0, false },
+        { "above", CheckAbove, -1, 0, true },
+        { "above", CheckAbove, 5, 4, false },
+        { "above", CheckAbove, kNaN, 0, false }, // a NaN passes the lower-bound rules
+        { "at least", CheckAtLeast, 0, 0, false },
+        { "at least", CheckAtLeast, -1e-13L, 0, true },
+        { "at least", CheckAtLeast, kNaN, 0, false },
+        { "below", CheckBelow, 2147483647.0L, 2147483647.0L, true },
+        { "below", CheckBelow, 2147483646.0L, 2147483647.0L, false },
+        { "below", CheckBelow, 3e9L, 2147483647.0L, true },
+        { "below", CheckBelow, kNaN, 0, true }, // and fails the upper-bound rules
+        { "at most", CheckAtMost, 1, 1, false },
+        { "at most", CheckAtMost, 1.0000001L, 1, true },
+        { "at most", CheckAtMost, kNaN, 1, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "id " << c.id << " value " << c.value << " bound " << c.bound);
+        SCOPED_TRACE(::testing::Message() << c.rule << " value " << c.value << " bound " << c.bound);
         if (c.raises)
-            EXPECT_TRUE(RaisesArgumentError([&] { CheckBound(c.id, c.value, c.bound); }, BoundText(c.bound)));
+            EXPECT_TRUE(RaisesArgumentError([&] { c.check(any, c.value, c.bound); }, BoundText(c.bound)));
         else
-            EXPECT_TRUE(CheckBound(c.id, c.value, c.bound));
+            EXPECT_TRUE(c.check(any, c.value, c.bound));
     }
 }
 
-TEST(CheckBoundTest, MessageIsTheBoundAsText)
+TEST(BoundChecksTest, MessageIsTheBoundAsText)
 {
-    EXPECT_TRUE(RaisesArgumentError([] { CheckBound(1315, 1.0000001L, 1); }, "1"));
-    EXPECT_TRUE(RaisesArgumentError([] { CheckBound(1303, 3e9L, 2147483647.0L); }, "2147483647"));
-    EXPECT_TRUE(RaisesArgumentError([] { CheckBound(1301, -2147483648.0L, -2147483647.0L); }, "-2147483647"));
-    EXPECT_TRUE(RaisesArgumentError([] { CheckBound(1302, 0, 0.25L); }, "0.25"));
+    EXPECT_TRUE(
+        RaisesArgumentError([] { CheckAtMost(ArgumentCheck::ProbabilityAtMostOne, 1.0000001L, 1); }, "1"));
+    EXPECT_TRUE(RaisesArgumentError(
+        [] { CheckBelow(ArgumentCheck::FirstParameterBelowUpperBound, 3e9L, 2147483647.0L); }, "2147483647"));
+    EXPECT_TRUE(RaisesArgumentError(
+        [] { CheckAbove(ArgumentCheck::FirstParameterAboveLowerBound, -2147483648.0L, -2147483647.0L); },
+        "-2147483647"));
+    EXPECT_TRUE(RaisesArgumentError([] { CheckAtLeast(ArgumentCheck::NotNegative, 0, 0.25L); }, "0.25"));
+}
+
+// The identifiers the rules were numbered by: each parameter's three checks
+// follow one another in steps of four from 1301.
+TEST(ParameterChecksTest, EachParametersChecksCarryItsIdentifiers)
+{
+    for (int i = 0; i < 3; ++i) {
+        const ParameterChecks& checks = kParameterChecks[static_cast<std::size_t>(i)];
+        EXPECT_EQ(static_cast<int>(checks.aboveLowerBound), 1301 + 4 * i);
+        EXPECT_EQ(static_cast<int>(checks.belowUpperBound), 1303 + 4 * i);
+        EXPECT_EQ(static_cast<int>(checks.wholeNumber), 1304 + 4 * i);
+    }
 }
 
 class BoundTextTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 // the message is what the user reads, so its type alone proves little.
 #pragma once
 
-#include "distrib/distrib.h"
+#include "distrib/ArgumentError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // interval probability and the draw by inversion. Reference values: the
 // standard normal and exponential quantiles to 30 digits (mpmath).
 #include "distrib/Distributions.h"
+#include "distrib/UniformRandom.h"
 #include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>

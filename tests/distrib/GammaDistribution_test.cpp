@@ -4,6 +4,7 @@
 // shape 500, the Wilson-Hilferty approximation; moments and densities from
 // their closed forms.
 #include "distrib/Distributions.h"
+#include "distrib/UniformRandom.h"
 #include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>

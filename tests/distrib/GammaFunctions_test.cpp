@@ -2,7 +2,7 @@
 // Reference values: exact functions (mpmath) to 9 decimals, well clear of
 // the eleventh-digit departure of the six-term log-gamma series, and that
 // series' own departures where they are the point.
-#include "distrib/distrib.h"
+#include "distrib/GammaFunctions.h"
 #include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // (mpmath); the draws are the Kinderman-Monahan method run by hand on the
 // generator's start stream.
 #include "distrib/Distributions.h"
+#include "distrib/UniformRandom.h"
 #include "tests/distrib/ArgumentErrorAssert.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // state save and restore that lets a caller jump the stream. Reference
 // values: the generator stepped by hand from the seeds 897183450 and
 // 1841323562 (z = 1120735397, 376398899, 248445365).
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 
 #include <gtest/gtest.h>
 

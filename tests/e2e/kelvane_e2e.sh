@@ -2,9 +2,10 @@
 # The desktop program end to end, as a user drives it: the real kelvane under
 # its own Xvfb with openbox, keys pressed through xdotool. Types six scores
 # (with an Alt+A among them, which must type nothing), presses Compute with
-# Enter, saves the report with Ctrl+S through the save dialog and compares
-# the file with kelvane-report's output for the same scores, returns to the
-# worksheet with Enter, closes it with Alt+F4 (answering No, then Yes to the
+# Enter, closes the results window with Alt+F4 before saving (cancelling the
+# question about unsaved reports), saves the report with Ctrl+S through the
+# save dialog and compares the file with kelvane-report's output for the
+# same scores, returns to the worksheet with Enter, closes it with Alt+F4 (answering No, then Yes to the
 # Exit question) and checks that both windows lay whole on the screen.
 #
 # Usage: kelvane_e2e.sh KELVANE KELVANE_REPORT [SCREEN_SIZE [SCALE_FACTOR]]
@@ -130,6 +131,17 @@ xdotool windowactivate --sync "$results"
 no_window_named '^kelvane$' || fail "a message box came up during Compute"
 on_screen "$results"
 shot results
+
+# Alt+F4 on the results window while the report is not saved: the question
+# about unsaved reports; Escape (Cancel) keeps the program and the report.
+xdotool key alt+F4
+question=$(window_named '^kelvane$')
+shot unsaved-question
+xdotool windowactivate --sync "$question" key Escape
+wait_for "the question to go" no_window_named '^kelvane$'
+kill -0 "$app" 2>/dev/null || fail "the program ended although the unsaved-reports question was cancelled"
+xdotool search --onlyvisible --name '^Results viewer: ' >/dev/null || fail "the results window went away after Cancel"
+xdotool windowactivate --sync "$results"
 
 # Ctrl+S: the save dialog takes the path typed into its name field.
 xdotool key ctrl+s

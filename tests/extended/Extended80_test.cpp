@@ -524,8 +524,9 @@ TEST(Extended80, DecomposesAsTheNativeReader)
         ASSERT_TRUE(got.kind == want.kind && got.negative == want.negative && got.significand == want.significand
             && got.exponent == want.exponent)
             << show(bits_of(x));
-        if (got.kind == ExtendedParts::Kind::Finite)
+        if (got.kind == ExtendedParts::Kind::Finite) {
             ASSERT_EQ(hardware(x), static_cast<long double>(x));
+        }
     }
 }
 

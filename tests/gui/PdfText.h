@@ -4,6 +4,7 @@
 // their places, and the document's information as pdfinfo gives it.
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QPrinter>
 #include <QProcess>
@@ -119,6 +120,41 @@ inline QStringList simplifiedNonEmpty(const QStringList& lines)
         if (!line.trimmed().isEmpty())
             kept << line.simplified();
     return kept;
+}
+
+// What is wrong with the footers of the pages, or nothing: every page ends
+// with "Kelvane <version> · <yyyy-mm-dd> · Page <n> of <pages>", counted
+// from 1, on the day of the test (or the day before, should the test run
+// over midnight).
+inline QString footerProblem(const QList<QStringList>& pages, const QString& version)
+{
+    const QDate today = QDate::currentDate();
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const QString last = pages[i].isEmpty() ? QString() : pages[i].back().trimmed();
+        bool found = false;
+        for (const QDate& day : { today, today.addDays(-1) })
+            found = found
+                || last
+                    == QStringLiteral("Kelvane %1 \u00b7 %2 \u00b7 Page %3 of %4")
+                           .arg(version, day.toString(Qt::ISODate))
+                           .arg(i + 1)
+                           .arg(pages.size());
+        if (!found)
+            return QStringLiteral("page %1 of %2 ends with \"%3\"").arg(i + 1).arg(pages.size()).arg(last);
+    }
+    return {};
+}
+
+// The pages without their footer lines and the blank lines before them.
+inline QList<QStringList> withoutFooters(QList<QStringList> pages)
+{
+    for (QStringList& page : pages) {
+        if (!page.isEmpty())
+            page.removeLast();
+        while (!page.isEmpty() && page.back().isEmpty())
+            page.removeLast();
+    }
+    return pages;
 }
 
 } // namespace kelvane::test_support

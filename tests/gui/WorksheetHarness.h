@@ -8,7 +8,7 @@
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/kelvane_report_cli.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>
@@ -126,9 +126,9 @@ inline QStringList kelvaneReport(const std::vector<std::string>& arguments)
     SetUniformState(kUniformStartState);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunKelvaneReport(arguments, out, err);
-    if (status != kReportStatusOk)
-        qWarning("kelvane-report: status %d: %s", status, err.str().c_str());
+    const ExitStatus status = RunKelvaneReport(arguments, out, err);
+    if (status != ExitStatus::Done)
+        qWarning("kelvane-report: status %d: %s", static_cast<int>(status), err.str().c_str());
     return TwoWindows::linesOf(QString::fromStdString(out.str()));
 }
 

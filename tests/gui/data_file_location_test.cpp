@@ -9,6 +9,7 @@
 // "nobody" (under root, as in CI) from a folder that user cannot write.
 #include "tests/gui/WorksheetHarness.h"
 
+#include "TemplateForm/core/WorksheetDataFile.h"
 #include "TemplateForm/window/DataFileFolder.h"
 #include "platform/qt/KelvaneApplication.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <pwd.h>
 #include <unistd.h>
 
 using kelvane::MessageKind;
@@ -131,6 +133,56 @@ private slots:
         // The folder is writable again so that the temporary home can go.
         QVERIFY(QFile::setPermissions(QFileInfo(userDataFile()).path(),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    // The XDG rule ignores a relative XDG_DATA_HOME: the scores never land
+    // in whatever folder the program was started from.
+    void relativeXdgDataHomeIsIgnored()
+    {
+        const QTemporaryDir startFolder;
+        QVERIFY(startFolder.isValid());
+        QVERIFY(QDir::setCurrent(startFolder.path()));
+        qputenv("XDG_DATA_HOME", "relative/share");
+        m_windows = std::make_unique<TwoWindows>();
+        QCOMPARE(QString::fromStdString(m_windows->worksheet.dataFilePath()), userDataFile());
+
+        computeAndSeeTheReport();
+        QVERIFY(m_recorder->messages.empty());
+        QCOMPARE(fileBytes(userDataFile()), kSavedScores);
+        QVERIFY(QDir(startFolder.path()).isEmpty());
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    }
+
+    // Without HOME the account's home folder counts, never the root folder.
+    void withoutHomeTheAccountsHomeFolderIsUsed()
+    {
+        qunsetenv("HOME");
+        m_windows = std::make_unique<TwoWindows>();
+        const passwd* account = ::getpwuid(::getuid());
+        QVERIFY(account && account->pw_dir[0] == '/');
+        QCOMPARE(QString::fromStdString(m_windows->worksheet.dataFilePath()),
+            QDir::cleanPath(
+                QFile::decodeName(account->pw_dir) + QStringLiteral("/.local/share/Kelvane/Kelvane.txt")));
+    }
+
+    // No folder at all: every Compute says why the scores are not kept, and
+    // the report follows.
+    void withoutAnyFolderTheScoresAreNotKeptAndTheUserIsTold()
+    {
+        const QTemporaryDir startFolder;
+        QVERIFY(startFolder.isValid());
+        QVERIFY(QDir::setCurrent(startFolder.path()));
+        m_windows = std::make_unique<TwoWindows>(std::string());
+        QCOMPARE(m_windows->worksheet.dataFilePath(), std::string());
+
+        computeAndSeeTheReport();
+        QCOMPARE(messagesOf(*m_recorder),
+            QStringList { shownAs(MessageKind::Warning,
+                std::string(kelvane::kNoDataFileMessage)
+                    + ".\r\rThe scores could not be kept for the next start; the report is computed all the "
+                      "same.") });
+        QVERIFY(QDir(startFolder.path()).isEmpty());
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
     }
 };
 

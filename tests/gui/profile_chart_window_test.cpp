@@ -5,7 +5,7 @@
 #include "ProfileChart/qt/ProfileChartPainter.h"
 #include "TemplateResults/ProfileChartWindow.h"
 #include "TemplateResults/ResultsChartCommands.h"
-#include "distrib/distrib.h"
+#include "distrib/UniformRandom.h"
 #include "tests/gui/PdfText.h"
 #include "tests/gui/WorksheetHarness.h"
 
@@ -28,6 +28,7 @@ using kelvane::ChartFileFormat;
 using kelvane::ChosenImageFile;
 using kelvane::MessageKind;
 using kelvane::ProfileChartWindow;
+using kelvane::test_support::footerProblem;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::pdfPrinter;
@@ -35,8 +36,11 @@ using kelvane::test_support::RecordedMessage;
 using kelvane::test_support::RecordingPlatform;
 using kelvane::test_support::simplifiedNonEmpty;
 using kelvane::test_support::TwoWindows;
+using kelvane::test_support::withoutFooters;
 
 namespace {
+
+const QString kVersion = QStringLiteral(KELVANE_PROJECT_VERSION);
 
 // The Compute of every test but one: two Indexes below the 5% cut-off.
 const QStringList kScores { "74", "92", "104", "59", "88", "78" };
@@ -180,7 +184,8 @@ private slots:
             QStringLiteral("Delayed Memory Index: 120, 95% confidence interval")));
         QVERIFY(chartView()->accessibleDescription().contains(QStringLiteral("Language Index: not given.")));
 
-        // Clear Results leaves no Compute to show.
+        // Clear Results, the unsaved reports discarded, leaves no Compute to show.
+        m_recorder->saveAnswer = kelvane::SaveChoice::Discard;
         m_windows->resultsButton("cmdClearResults")->click();
         QVERIFY(!item->isEnabled());
         QVERIFY(!chart->isVisible());
@@ -357,8 +362,12 @@ private slots:
         QVERIFY(m_recorder->messages.empty());
         QCOMPARE(m_proposals, QStringList { "results.pdf" });
 
-        const QList<QStringList> printed = pdfPages(path("printed.pdf"));
-        const QList<QStringList> saved = pdfPages(path("saved.pdf"));
+        const QList<QStringList> printedWithFooters = pdfPages(path("printed.pdf"));
+        const QList<QStringList> savedWithFooters = pdfPages(path("saved.pdf"));
+        for (const QList<QStringList>& pages : { printedWithFooters, savedWithFooters })
+            QVERIFY2(footerProblem(pages, kVersion).isEmpty(), qPrintable(footerProblem(pages, kVersion)));
+        const QList<QStringList> printed = withoutFooters(printedWithFooters);
+        const QList<QStringList> saved = withoutFooters(savedWithFooters);
         QCOMPARE(saved.size(), printed.size() + 1);
         // The report's pages lie exactly as Print All lays them out...
         QCOMPARE(saved.mid(0, printed.size()), printed);
@@ -380,17 +389,72 @@ private slots:
             QStringLiteral("842 x 595 pts (A4)"));
     }
 
+    void saveAsPdfPutsEachReportsOwnChartAfterIt()
+    {
+        compute(kScores);
+        m_windows->resultsButton("cmdReturn")->click();
+        m_windows->notes()->setPlainText(QStringLiteral("\nSecond case, referred after a fall\nSeen twice"));
+        compute({ "100", "", "", "", "120", "" });
+        results().appendLines({ "typed after the second report" });
+        saveAsPdfTo(path("both.pdf"));
+        QVERIFY(m_recorder->messages.empty());
+
+        const QList<QStringList> withFooters = pdfPages(path("both.pdf"));
+        QVERIFY2(
+            footerProblem(withFooters, kVersion).isEmpty(), qPrintable(footerProblem(withFooters, kVersion)));
+        const QList<QStringList> pages = withoutFooters(withFooters);
+        QList<qsizetype> chartPages;
+        QStringList text;
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            if (pages[p].value(0).trimmed() == QLatin1String("Profile chart of the report before this page"))
+                chartPages << p;
+            else
+                text << pages[p];
+        }
+        QCOMPARE(chartPages.size(), 2);
+        QCOMPARE(chartPages.back(), pages.size() - 1);
+        QVERIFY(chartPages.front() >= 1 && chartPages.back() > chartPages.front() + 1);
+        // The text pages hold the results' lines in order, each report
+        // before its own chart.
+        QCOMPARE(simplifiedNonEmpty(text), simplifiedNonEmpty(m_windows->resultLines()));
+        QStringList beforeFirstChart;
+        for (qsizetype p = 0; p < chartPages.front(); ++p)
+            beforeFirstChart << pages[p];
+        QVERIFY(beforeFirstChart.join(QLatin1Char('\n')).contains(QLatin1String("Attention Index")));
+        QVERIFY(!beforeFirstChart.join(QLatin1Char('\n')).contains(QLatin1String("Second case")));
+        QCOMPARE(
+            pages[chartPages.back() - 1].last().trimmed(), QStringLiteral("typed after the second report"));
+
+        const QString first = simplifiedNonEmpty(pages[chartPages.front()]).join(QLatin1Char('\n'));
+        const QString second = simplifiedNonEmpty(pages[chartPages.back()]).join(QLatin1Char('\n'));
+        QVERIFY2(
+            first.contains(QLatin1String("Scores: Immediate Memory Index 74, Visuospatial/Constructional 92, "
+                                         "Language Index 104, Attention Index 59, Delayed Memory Index 88, "
+                                         "Total Scale Index 78")),
+            qPrintable(first));
+        QVERIFY(first.contains(
+            QLatin1String("Criterion for an abnormally low score: 5% of the normative population")));
+        QVERIFY(!first.contains(QLatin1String("Notes:")));
+        // The scores line may run on over two printed lines.
+        for (const char* part : { "Scores: Immediate Memory Index 100", "Delayed", "120" })
+            QVERIFY2(second.contains(QLatin1String(part)), qPrintable(second));
+        // The first line of the notes that is not blank.
+        QVERIFY(second.contains(QLatin1String("Notes: Second case, referred after a fall")));
+        QVERIFY(!second.contains(QLatin1String("Seen twice")));
+    }
+
     void saveAsPdfWithoutAComputeHoldsOnlyTheText()
     {
         results().appendLines({ "typed by the user", "", "a second line" });
         saveAsPdfTo(path("text.pdf"));
         QVERIFY(m_recorder->messages.empty());
-        const QList<QStringList> pages = pdfPages(path("text.pdf"));
+        const QList<QStringList> pages = withoutFooters(pdfPages(path("text.pdf")));
         QCOMPARE(pages.size(), 1);
         QCOMPARE(simplifiedNonEmpty(pages[0]), (QStringList { "typed by the user", "a second line" }));
 
         // After Clear Results the chart of the earlier Compute goes too.
         compute(kScores);
+        m_recorder->saveAnswer = kelvane::SaveChoice::Discard;
         m_windows->resultsButton("cmdClearResults")->click();
         results().appendLines({ "after clearing" });
         saveAsPdfTo(path("cleared.pdf"));

@@ -7,6 +7,7 @@
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "tests/gui/AccessibleNames.h"
 #include "tests/gui/PdfText.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@
 using kelvane::MessageKind;
 using kelvane::TfrmTemplateResults;
 using kelvane::test_support::accessibleName;
+using kelvane::test_support::FileModeOf;
+using kelvane::test_support::footerProblem;
 using kelvane::test_support::pdfInfo;
 using kelvane::test_support::pdfPages;
 using kelvane::test_support::pdfPrinter;
@@ -40,8 +43,11 @@ using kelvane::test_support::pdfWords;
 using kelvane::test_support::RecordedMessage;
 using kelvane::test_support::RecordingPlatform;
 using kelvane::test_support::unnamedFocusableControls;
+using kelvane::test_support::withoutFooters;
 
 namespace {
+
+const QString kVersion = QStringLiteral(KELVANE_PROJECT_VERSION);
 
 QByteArray fileBytes(const QString& path)
 {
@@ -134,21 +140,36 @@ private slots:
         return QTest::qWaitForWindowActive(m_results.get());
     }
 
-    void windowHasAFixedClientAreaAndOnlyATitleBar()
+    void windowOpensAtItsDesignedSizeAndMayGrow()
     {
         const auto* client = m_results->findChild<QWidget*>(QStringLiteral("clientArea"));
-        QCOMPARE(client->size(), QSize(792, 554));
         m_results->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_results.get()));
-        QCOMPARE(m_results->minimumSize(), m_results->maximumSize());
+        QVERIFY(m_results->minimumSize() != m_results->maximumSize());
         // The screen has room: the client area shows whole, without scroll bars.
         QCOMPARE(m_results->centralWidget()->size(), QSize(792, 554));
+        QCOMPARE(client->size(), QSize(792, 554));
         QCOMPARE(client->visibleRegion().boundingRect(), client->rect());
+        const QRect designedView = view()->geometry();
         const Qt::WindowFlags flags = m_results->windowFlags();
         QVERIFY(flags & Qt::WindowTitleHint);
-        QVERIFY(!(flags
-            & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(flags & Qt::WindowMaximizeButtonHint);
+        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+
+        // A larger window gives the report view the room; the buttons stay
+        // under it, whole, in their order.
+        m_results->resize(m_results->width() + 400, m_results->height() + 300);
+        QTRY_COMPARE(client->size(), QSize(1192, 854));
+        QCOMPARE(view()->size(), designedView.size() + QSize(400, 300));
+        const auto* buttons = m_results->findChild<QWidget*>(QStringLiteral("Panel2"));
+        QVERIFY(client->rect().contains(buttons->geometry()));
+        QVERIFY(view()->mapTo(client, view()->rect().bottomLeft()).y() < buttons->y());
+        int left = 0;
+        for (const char* name : { "cmdSaveOutput", "cmdClearResults", "cmdReturn", "cmdExit" }) {
+            QVERIFY(buttons->geometry().contains(button(name)->geometry()));
+            QVERIFY(button(name)->x() > left);
+            left = button(name)->x();
+        }
         QCOMPARE(m_results->focusWidget(), button("cmdReturn"));
         QVERIFY(!view()->isReadOnly());
         QCOMPARE(view()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
@@ -274,6 +295,28 @@ private slots:
         QCOMPARE(m_recorder->messages.size(), std::size_t(1));
     }
 
+    // A report names a patient: a new file is its owner's alone, a replaced
+    // one keeps the mode the user gave it, and a link leads to its file.
+    void savedReportIsPrivateAndAReplacedOneKeepsItsMode()
+    {
+        m_results->appendLines({ "private" });
+        saveTo(path("new.txt"));
+        QCOMPARE(FileModeOf(path("new.txt").toStdString()), 0600u);
+
+        QFile shared(path("shared.txt"));
+        QVERIFY(shared.open(QIODevice::WriteOnly));
+        shared.close();
+        const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(path("shared.txt"), readable));
+        QVERIFY(QFile::link(path("shared.txt"), path("link.txt")));
+        saveTo(path("link.txt"));
+        QVERIFY(QFileInfo(path("link.txt")).isSymLink());
+        QCOMPARE(fileBytes(path("shared.txt")), QByteArray("private\r\n"));
+        QCOMPARE(FileModeOf(path("shared.txt").toStdString()), 0644u);
+        QVERIFY(m_recorder->messages.empty());
+    }
+
     void saveDialogProposesTxtFilesAndAsksBeforeReplacing()
     {
         const auto dialog = kelvane::createSaveDialog(nullptr, QStringLiteral("results.txt"));
@@ -316,7 +359,9 @@ private slots:
         QVERIFY(m_recorder->messages.empty());
         QCOMPARE(m_printersOpened, 1);
 
-        const QList<QStringList> pages = pdfPages(path("all.pdf"));
+        const QList<QStringList> printed = pdfPages(path("all.pdf"));
+        QVERIFY2(footerProblem(printed, kVersion).isEmpty(), qPrintable(footerProblem(printed, kVersion)));
+        const QList<QStringList> pages = withoutFooters(printed);
         QCOMPARE(pages.size(), 1);
         const QStringList& lines = pages[0];
         QVERIFY(lines.size() >= 6);
@@ -349,9 +394,13 @@ private slots:
 
         const auto printer = pdfPrinter(path("probe.pdf"));
         const int lineHeight = QFontMetrics(kelvane::printFont(), printer.get()).height() + 2;
-        const int perPage = printer->height() / lineHeight;
+        // The bottom two lines of a page hold its footer.
+        const int perPage = printer->height() / lineHeight - 2;
         QVERIFY(perPage < 200);
-        const QList<QStringList> pages = pdfPages(path("pages.pdf"));
+        const QList<QStringList> withFooters = pdfPages(path("pages.pdf"));
+        QVERIFY2(
+            footerProblem(withFooters, kVersion).isEmpty(), qPrintable(footerProblem(withFooters, kVersion)));
+        const QList<QStringList> pages = withoutFooters(withFooters);
         QCOMPARE(pages.size(), (200 + perPage - 1) / perPage);
         QStringList printed;
         for (const QStringList& page : pages) {
@@ -376,7 +425,7 @@ private slots:
         printTo(path("part.pdf"));
         menuItem("mnuPrintSelection")->trigger();
         QVERIFY(m_recorder->messages.empty());
-        const QList<QStringList> pages = pdfPages(path("part.pdf"));
+        const QList<QStringList> pages = withoutFooters(pdfPages(path("part.pdf")));
         QCOMPARE(pages.size(), 1);
         QCOMPARE(pages[0], (QStringList { "beta", "ga" }));
         QCOMPARE(view()->toPlainText(), QStringLiteral("alpha beta\ngamma delta"));
@@ -389,7 +438,8 @@ private slots:
         menuItem("mnuPrint")->trigger();
         // pdftotext -layout guesses blanks from gaps, so the words' places
         // are compared instead.
-        const QList<PdfWord> words = pdfWords(path("tabs.pdf"));
+        // The footer's words come last, at the page's foot.
+        const QList<PdfWord> words = pdfWords(path("tabs.pdf")).mid(0, 5);
         QStringList texts;
         for (const PdfWord& w : words)
             texts << w.text;
@@ -523,7 +573,8 @@ private slots:
         view()->setFocus();
         QTest::keySequence(m_results.get(), QKeySequence(Qt::CTRL | Qt::Key_P));
         QCOMPARE(m_printersOpened, 1);
-        QCOMPARE(pdfPages(path("shortcut.pdf")), (QList<QStringList> { { "Kelvane report line" } }));
+        QCOMPARE(withoutFooters(pdfPages(path("shortcut.pdf"))),
+            (QList<QStringList> { { "Kelvane report line" } }));
         QVERIFY(m_recorder->messages.empty());
         // The captions stay as they were.
         QCOMPARE(button("cmdSaveOutput")->text(), QStringLiteral("Save Output"));

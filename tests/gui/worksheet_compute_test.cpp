@@ -15,7 +15,11 @@
 #include <QFileInfo>
 #include <QRadioButton>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using kelvane::MessageKind;
 using kelvane::test_support::fileBytes;
@@ -37,6 +41,31 @@ QStringList expectedReport(const char* name)
     return TwoWindows::linesOf(
         QString::fromUtf8(fileBytes(QStringLiteral(KELVANE_TEST_DATA_DIR "/") + QLatin1String(name))));
 }
+
+// Limits the size of the files this process writes while it lives; a
+// write beyond fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousAction = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousAction);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_previousAction)(int) = nullptr;
+};
 
 } // namespace
 
@@ -175,15 +204,41 @@ private slots:
         QCOMPARE(fileBytes(dataFile()), QByteArray("85        "));
     }
 
+    void unreadableDataFileIsReportedAndTheWorksheetOpens_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder"
+                                << "Is a directory";
+        // A pipe would hang the start, an endless device or a huge file fill
+        // the memory, were they read.
+        QTest::newRow("named pipe") << "pipe"
+                                    << "it is a named pipe, not a regular file";
+        QTest::newRow("link to /dev/zero") << "zero"
+                                           << "it is a device, not a regular file";
+        QTest::newRow("a gigabyte") << "huge"
+                                    << "it is larger than 64 KiB";
+    }
     void unreadableDataFileIsReportedAndTheWorksheetOpens()
     {
-        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray name = QFile::encodeName(dataFile());
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("Kelvane.txt")));
+        else if (kind == QLatin1String("pipe"))
+            QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        else if (kind == QLatin1String("zero"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dataFile()));
+        else {
+            writeFile(dataFile(), "100 ");
+            QVERIFY(::truncate(name.constData(), off_t { 1 } << 30) == 0);
+        }
         openWindows();
-        QCOMPARE(m_recorder->messages.size(), std::size_t { 1 });
-        QCOMPARE(m_recorder->messages.front().kind, MessageKind::Error);
-        const std::string opening = "Cannot read the data file " + m_windows->worksheet.dataFilePath() + ": ";
-        QVERIFY2(m_recorder->messages.front().text.starts_with(opening),
-            m_recorder->messages.front().text.c_str());
+        QCOMPARE(messagesOf(*m_recorder),
+            QStringList { shownAs(MessageKind::Error,
+                "Cannot read the data file " + m_windows->worksheet.dataFilePath() + ": "
+                    + reason.toStdString() + ".") });
         QCOMPARE(fieldTexts(), QStringList(6, QString()));
         QVERIFY(m_windows->showWorksheet());
         QCOMPARE(QApplication::focusWidget(), field(1));
@@ -261,20 +316,24 @@ private slots:
         openWindows();
         QVERIFY(m_windows->showWorksheet());
         writeFile(dataFile(), "100 95 90 105 110 102   ");
-        // A folder in the place of the save's temporary file.
-        QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Kelvane.txt.tmp/inside")));
         typeNotes({ "Referred after a fall." });
         typeScores({ "85", "100", "92", "104", "96", "94" });
-        compute();
+        {
+            // A file size limit below the new file's: the save fails, as on a
+            // full disk, whoever runs the test.
+            const FileSizeLimit limit(8);
+            compute();
+        }
         QCOMPARE(messagesOf(*m_recorder),
             QStringList { shownAs(MessageKind::Warning,
                 "Cannot write the data file " + m_windows->worksheet.dataFilePath()
-                    + ": Is a directory.\r\rThe scores could not be kept for the next start; the report is "
+                    + ": File too large.\r\rThe scores could not be kept for the next start; the report is "
                       "computed all the same.") });
         QVERIFY(m_windows->results.isVisible());
         QCOMPARE(m_windows->resultLines(), expectedReport("e2e_deviations_plain.txt"));
         QCOMPARE(fileBytes(dataFile()), QByteArray("100 95 90 105 110 102   "));
-        QVERIFY(QFileInfo(m_folder->filePath(QStringLiteral("Kelvane.txt.tmp/inside"))).isDir());
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList { "Kelvane.txt" });
     }
 
     void computeShowsTheReportAndReturnComputesAgain()
@@ -327,7 +386,7 @@ private slots:
         QVERIFY(m_recorder->messages.empty());
         const QStringList report = m_windows->resultLines();
         QCOMPARE(report, expectedReport("e2e_deviations_bonferroni.txt"));
-        QCOMPARE(kelvaneReport({ "--scores", "110,120,,105,115,112", "--bonferroni", "--criterion", "0",
+        QCOMPARE(kelvaneReport({ "--scores", "110,120,,105,115,112", "--bonferroni", "--criterion", "25",
                      "--notes", KELVANE_TEST_DATA_DIR "/notes_three_lines.txt" }),
             report);
     }

@@ -6,19 +6,26 @@
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
 #include "TemplateForm/window/TfrmTemplate.h"
+#include "TemplateResults/ResultsChartCommands.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
+#include "tests/ProfileChart/HandFilledRun.h"
 #include "tests/gui/AccessibleNames.h"
 #include "tests/support/RecordingPlatform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +33,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 using kelvane::LimitedMemo;
@@ -35,6 +43,8 @@ using kelvane::TfrmTemplateResults;
 using kelvane::test_support::accessibleName;
 using kelvane::test_support::RecordingPlatform;
 using kelvane::test_support::unnamedFocusableControls;
+
+Q_DECLARE_METATYPE(kelvane::SaveChoice)
 
 namespace {
 
@@ -136,6 +146,13 @@ class WorksheetWindowTest final : public QObject {
         m_results->appendLines({ "Report line 1", "Report line 2" });
     }
 
+    // A Compute's report in the results, as the worksheet's Compute leaves it.
+    void computeAReport()
+    {
+        m_results->appendLines({ "Computed report" });
+        m_results->addCompute(kelvane::test_support::RunWithIndexes({ { 1, 74, 63.8, 84.2, 4.2 } }), {});
+    }
+
     void verifyEverythingKept()
     {
         for (int k = 1; k <= 6; ++k)
@@ -174,9 +191,11 @@ private slots:
         QCOMPARE(kelvane::InputCount, 6);
         QCOMPARE(kelvane::DataFieldCount, 6);
         QCOMPARE(m_worksheet->windowTitle(), QString::fromStdString(kelvane::AppTitle));
-        QCOMPARE(m_worksheet->size(), QSize(792, 573));
-        QCOMPARE(m_worksheet->minimumSize(), QSize(792, 573));
-        QCOMPARE(m_worksheet->maximumSize(), QSize(792, 573));
+        // The client area as drawn under the Help menu's bar.
+        const QSize designed(792, 573 + m_worksheet->findChild<QMenuBar*>()->sizeHint().height());
+        QCOMPARE(m_worksheet->size(), designed);
+        QCOMPARE(m_worksheet->minimumSize(), designed);
+        QCOMPARE(m_worksheet->maximumSize(), designed);
         QVERIFY(!(m_worksheet->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m_worksheet->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(m_worksheet->windowFlags() & Qt::WindowCloseButtonHint);
@@ -278,11 +297,16 @@ private slots:
         QCOMPARE(text, kelvane::descriptionText());
         const std::string opening = "This program accompanies the following paper: " + kelvane::CitationText()
             + "  The program reproduces the RBANS Index scores entered by the user";
-        const std::string ending
-            = "implemented in this computer program.  (Current version of program compiled on "
-              "14/09/2012).";
         QCOMPARE(text.substr(0, opening.size()), opening);
-        QCOMPARE(text.substr(text.size() - ending.size()), ending);
+        // The version and the day of this build, not a fixed old date.
+        const QRegularExpressionMatch ending
+            = QRegularExpression(QStringLiteral("implemented in this computer program\\.  \\(Kelvane "
+                                                "(\\d+\\.\\d+\\.\\d+), built (\\d{4}-\\d{2}-\\d{2})\\)\\.$"))
+                  .match(QString::fromStdString(text));
+        QVERIFY2(ending.hasMatch(), text.c_str());
+        QCOMPARE(ending.captured(1), QStringLiteral(KELVANE_PROJECT_VERSION));
+        const QDate built = QDate::fromString(ending.captured(2), Qt::ISODate);
+        QVERIFY(built.isValid() && built <= QDate::currentDate().addDays(1));
         // The three places where a single blank follows a sentence.
         for (const char* seam : { "as the case. For example", "have been performed. Finally, the program",
                  "saved to a file. Please refer" })
@@ -587,6 +611,101 @@ private slots:
             return;
         verifyEverythingKept();
         QVERIFY(m_worksheet->isVisible());
+    }
+
+    void unsavedReportsAreAskedAboutBeforeTheyGo_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<kelvane::SaveChoice>("answer");
+        QTest::addColumn<bool>("savePathGiven"); // the save dialog's answer to Save...
+        QTest::addColumn<bool>("goes"); // the program ends, or the results are cleared
+        const QStringList ways { "worksheet Exit", "results Exit", "worksheet close box",
+            "results close request", "Clear Results" };
+        for (const QString& way : ways) {
+            const QByteArray row = way.toUtf8();
+            QTest::newRow(row + ", Save..., saved") << way << kelvane::SaveChoice::Save << true << true;
+            QTest::newRow(row + ", Save..., dialog cancelled")
+                << way << kelvane::SaveChoice::Save << false << false;
+            QTest::newRow(row + ", Discard") << way << kelvane::SaveChoice::Discard << false << true;
+            QTest::newRow(row + ", Cancel") << way << kelvane::SaveChoice::Cancel << false << false;
+        }
+    }
+    void unsavedReportsAreAskedAboutBeforeTheyGo()
+    {
+        QFETCH(QString, way);
+        QFETCH(kelvane::SaveChoice, answer);
+        QFETCH(bool, savePathGiven);
+        QFETCH(bool, goes);
+        QVERIFY(showWorksheet());
+        computeAReport();
+        QVERIFY(m_results->holdsUnsavedReports());
+        const QString saved = m_dataFileFolder->filePath(QStringLiteral("kept.txt"));
+        m_results->setSavePathChooser(
+            [&](QWidget*, const QString&) { return savePathGiven ? saved : QString(); });
+        m_recorder->saveAnswer = answer;
+        m_recorder->answer = true; // a Yes to "Exit from program?" would end it
+
+        const std::map<QString, std::function<void()>> ways {
+            { "worksheet Exit", [this] { control<QPushButton>("ExitBtn")->click(); } },
+            { "results Exit",
+                [this] { m_results->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click(); } },
+            { "worksheet close box", [this] { windowManagerClose(m_worksheet.get()); } },
+            { "results close request", [this] { m_results->windowManagerCloseRequest(); } },
+            { "Clear Results",
+                [this] { m_results->findChild<QPushButton*>(QStringLiteral("cmdClearResults"))->click(); } },
+        };
+        const bool quit = quitRequestedBy(ways.at(way));
+        // One question, the unsaved reports', and never the Exit question on top.
+        QCOMPARE(m_recorder->questions, std::vector<std::string> { kelvane::kUnsavedReportsQuestion });
+        QVERIFY(m_recorder->messages.empty());
+        if (way == QLatin1String("Clear Results")) {
+            QVERIFY(!quit);
+            QCOMPARE(m_results->lineCount(), goes ? 0 : 1);
+        } else {
+            QCOMPARE(quit, goes);
+            QCOMPARE(m_results->lineCount(), 1);
+        }
+        QCOMPARE(QFile::exists(saved), answer == kelvane::SaveChoice::Save && savePathGiven);
+        // Ending the program leaves the flag as it is; only a save or a clear resets it.
+        const bool written = answer == kelvane::SaveChoice::Save && savePathGiven;
+        QCOMPARE(
+            m_results->holdsUnsavedReports(), !(written || (way == QLatin1String("Clear Results") && goes)));
+    }
+
+    void savedReportsKeepTheExitQuestion_data()
+    {
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("text") << "text";
+        QTest::newRow("PDF") << "PDF";
+    }
+    void savedReportsKeepTheExitQuestion()
+    {
+        QFETCH(QString, savedAs);
+        QVERIFY(showWorksheet());
+        computeAReport();
+        const QString saved = m_dataFileFolder->filePath(QStringLiteral("kept"));
+        if (savedAs == QLatin1String("text")) {
+            m_results->setSavePathChooser([&](QWidget*, const QString&) { return saved; });
+            m_results->findChild<QPushButton*>(QStringLiteral("cmdSaveOutput"))->click();
+        } else {
+            m_results->chartCommands().setPdfPathChooser([&](QWidget*, const QString&) { return saved; });
+            m_results->findChild<QAction*>(QStringLiteral("mnuSaveAsPdf"))->trigger();
+        }
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(!m_results->holdsUnsavedReports());
+        m_recorder->answer = false;
+        QVERIFY(!quitRequestedBy([this] { control<QPushButton>("ExitBtn")->click(); }));
+        QVERIFY(!windowManagerClose(m_worksheet.get()));
+        QCOMPARE(
+            m_recorder->questions, (std::vector<std::string> { "Exit from program?", "Exit from program?" }));
+        // Clear Results empties saved results without asking.
+        m_results->findChild<QPushButton*>(QStringLiteral("cmdClearResults"))->click();
+        QCOMPARE(m_results->lineCount(), 0);
+        QCOMPARE(m_recorder->questions.size(), std::size_t(2));
+
+        // A further Compute's report is unsaved again.
+        computeAReport();
+        QVERIFY(m_results->holdsUnsavedReports());
     }
 
     void programClosingTheWorksheetAsksNothing()

@@ -1,4 +1,5 @@
 #include "numfmt/NumberFormat.h"
+#include "tests/support/ProcessLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,24 @@ TEST(Format, NotANumberAndInfinityPrintAsWords)
     };
     for (const auto& c : cases)
         ExpectFormats(c);
+}
+
+// The process locale (which a Qt program sets to the user's) changes no
+// character: the separator given is the only one written, and a locale's own
+// separator never stands in for it or mixes with the digits.
+TEST(Format, TextDoesNotDependOnTheProcessLocale)
+{
+    const auto texts = [] {
+        return Format("%6.0f|%.2f|%8.1f|%10.4f|%1.6g|%g|%.3g|%1.4g",
+                   { 94.5, 2.675L, -12.35L, 1.00005, 99.5, 1e-7, 12345.0, 4.55 }, '.')
+            + Format("|%.1f|%1.6g", { 8.55, 100.25 }, ',');
+    };
+    const std::string inC = texts();
+    ASSERT_EQ(inC, "    95|2.68|   -12.4|    1.0001|99.5|1e-07|1.23e+04|4.55|8,6|100,25");
+    for (const char* name : test::kForeignLocales) {
+        const test::ProcessLocale locale(name);
+        EXPECT_EQ(texts(), inC) << name;
+    }
 }
 
 TEST(Format, CopiesLiteralTextAndFillsConversionsInOrder)

@@ -1,6 +1,6 @@
 // The batch's shared base rates against the simulation a freshly started
 // program runs for each case: equal to the last bit for every count, with
-// fewer simulations than cases.
+// fewer simulations than cases; the exact base rate of low scores likewise.
 #include "Research/BaseRateCache.h"
 #include "TemplateForm/core/ComputationStage.h"
 
@@ -45,11 +45,16 @@ TEST(BaseRateCache, GivesEachCaseTheFiguresOfItsOwnFreshStart)
         EXPECT_EQ(shared.pctLow, fresh.pctLow);
         EXPECT_EQ(shared.pctDev, fresh.pctDev);
         EXPECT_EQ(shared.pctPair, fresh.pctPair);
+        ComputeExactBaseRate(fresh);
+        EXPECT_EQ(shared.pctLowExact, fresh.pctLowExact);
+        EXPECT_EQ(shared.pctLowExactError, fresh.pctLowExactError);
     }
     // The first simulation also gives kLow 0; the second kLow 2, kDev 1,
     // kPair 0; the fourth (0, 0, 1) then needs kDev 0 only; (2, 2, 1) is known;
     // the 1% criterion is its own simulation.
     EXPECT_EQ(cache.simulations(), 4);
+    // Exact rates: kLow 1, 2, 0 at 5% and 1 at 25%.
+    EXPECT_EQ(cache.exactComputations(), 4);
 }
 
 } // namespace

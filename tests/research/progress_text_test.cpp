@@ -1,6 +1,7 @@
 // The batch's progress line: rows, rate, and the time left once the input's
 // size is known.
 #include "Research/ProgressText.h"
+#include "tests/support/ProcessLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,18 @@ TEST(ProgressText, RowsRateAndTimeLeftFromTheShareOfInputRead)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ProgressText(c.rows, c.seconds, c.read, c.total), c.text);
+}
+
+// printf's %ld and %.0f write neither a separator nor a grouping in any
+// locale; the line stays the same whatever the process locale is.
+TEST(ProgressText, SameUnderEveryLocale)
+{
+    const std::string inC = ProgressText(1234567, 100, 1000, 5000);
+    ASSERT_EQ(inC, "1234567 rows, 12346 rows/s, about 6:40 left");
+    for (const char* name : test::kForeignLocales) {
+        const test::ProcessLocale locale(name);
+        EXPECT_EQ(ProgressText(1234567, 100, 1000, 5000), inC) << name;
+    }
 }
 
 } // namespace

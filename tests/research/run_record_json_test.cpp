@@ -42,6 +42,9 @@ TEST(RunRecordJson, DeviationsLeaveMissingIndexesOut)
     EXPECT_EQ(record["indexes"]["TS"], Json::parse(R"({"score":null})"));
     EXPECT_EQ(Keys(record["indexes"]["IM"]),
         (Names { "score", "z", "ci95_lower", "ci95_upper", "percentile_rank" }));
+    EXPECT_EQ(Keys(record["low_scores"]),
+        (Names { "count", "base_rate_percent", "base_rate_se_percent", "exact_percent", "exact_error_percent",
+            "cutoff_z" }));
     EXPECT_EQ(Keys(record["deviations"]),
         (Names { "case_mean", "items", "abnormal_count", "base_rate_percent", "base_rate_se_percent",
             "cutoff_z" }));
@@ -118,14 +121,29 @@ TEST(RecordColumns, NameEveryFigureOnce)
     std::vector<std::string> sorted = columns;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-    // 3 options, 6 x 5 Index figures, 4 low-score figures, 5 + 5 x 9 deviation
+    // 3 options, 6 x 5 Index figures, 6 low-score figures, 5 + 5 x 9 deviation
     // figures, 4 + 10 x 9 pair figures, 4 Mahalanobis and 3 Monte Carlo ones.
-    EXPECT_EQ(columns.size(), 4u + 3 + 30 + 4 + 50 + 94 + 4 + 3);
-    for (const char* column : { "indexes.TS.percentile_rank", "deviations.items.DM.significant_two_tailed",
-             "pairs.items.At-DM.abnormality_percent_either_sign", "pairs.base_rate_se_percent",
-             "monte_carlo.start_state.1" })
+    EXPECT_EQ(columns.size(), 4u + 3 + 30 + 6 + 50 + 94 + 4 + 3);
+    for (const char* column :
+        { "indexes.TS.percentile_rank", "low_scores.exact_error_percent",
+            "deviations.items.DM.significant_two_tailed", "pairs.items.At-DM.abnormality_percent_either_sign",
+            "pairs.base_rate_se_percent", "monte_carlo.start_state.1" })
         EXPECT_NE(std::find(columns.begin(), columns.end(), column), columns.end()) << column;
     EXPECT_EQ(RecordColumns(false).size(), columns.size() - 3);
+}
+
+TEST(RunRecordJson, ExactBaseRateBesideTheSimulatedOne)
+{
+    AnalysisRun run = RunWithout({});
+    run.kLow = 1;
+    run.pctLow = 17.9635L;
+    run.pctLowExact = 17.965588333584L;
+    run.pctLowExactError = 1.18e-10L;
+    run.low_cutoff = -1.644854L;
+    const Json low = RunRecordJson(run, ReportOptions {}, kUniformStartState)["low_scores"];
+    EXPECT_EQ(low["base_rate_percent"].get<double>(), 17.9635);
+    EXPECT_EQ(low["exact_percent"].get<double>(), 17.965588333584);
+    EXPECT_EQ(low["exact_error_percent"].get<double>(), 1.18e-10);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // worksheet's criterion group (25%, 15.87%, 15%, 10%, 5%, 2% and 1% of the
 // population), the cut-off below which a z score is abnormally low and the
 // one beyond which a deviation or difference, in SD units, is abnormally
-// large. The independent record that the model's constants are checked
-// against, and the criteria the base-rate tests simulate under.
+// large: the criteria the base-rate tests simulate under, kept apart from
+// the normative model so that the engine's tests need none of its layers.
+// The model's own constants are checked against the normal distribution
+// itself (tests/analysis/normative_model_test.cpp).
 #pragma once
 
 #include "matrix_handling/MatrixTypes.h"

@@ -23,6 +23,12 @@ bool RecordingPlatform::AskYesNo(const std::string& text)
     return answer;
 }
 
+SaveChoice RecordingPlatform::AskSaveDiscardCancel(const std::string& text)
+{
+    questions.push_back(text);
+    return saveAnswer;
+}
+
 void RecordingPlatform::Beep()
 {
     ++beeps;

@@ -26,6 +26,7 @@ public:
 
     void ShowMessage(MessageKind kind, const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
+    SaveChoice AskSaveDiscardCancel(const std::string& text) override;
     void Beep() override;
     void SetBusyCursor(bool busy) override;
 
@@ -34,6 +35,7 @@ public:
     std::vector<bool> cursorChanges; // true for busy, false for default
     int beeps = 0;
     bool answer = false; // what AskYesNo answers
+    SaveChoice saveAnswer = SaveChoice::Cancel; // what AskSaveDiscardCancel answers
 
 private:
     Platform* m_previous;

@@ -7,8 +7,8 @@
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
 
+#include "distrib/UniformRandom.h"
 #include "distrib/UniformStep.h"
-#include "distrib/distrib.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/CriterionCutoffs.h"

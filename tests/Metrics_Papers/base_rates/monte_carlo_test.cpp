@@ -1,6 +1,7 @@
 #include "Metrics_Papers/base_rates/base_rates.h"
 
 #include "distrib/Distributions.h"
+#include "distrib/UniformRandom.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/CriterionCutoffs.h"

@@ -1,0 +1,19 @@
+// kelvane-report --batch: the batch file opened and checked, its rows run
+// and written, the progress line on a terminal, and the closing line that
+// counts the refused rows.
+#pragma once
+
+#include "app/ExitStatus.h"
+#include "app/kelvane_report_options.h"
+
+#include <iosfwd>
+
+namespace kelvane {
+
+// Runs the batch of `command`, reading standard input from `in` when the
+// batch file is "-", writing records to `out` and messages (and, when
+// errIsTerminal, the progress) to `err`.
+ExitStatus RunBatchCommand(
+    const ReportCommand& command, std::istream& in, std::ostream& out, std::ostream& err, bool errIsTerminal);
+
+} // namespace kelvane

@@ -1,0 +1,71 @@
+// Writes the validation table of the exact base rate of low scores to
+// standard output, in Markdown: for every criterion row, for five, three
+// (IM, VC, La) and two (IM, VC) given Indexes and every count k from 1 to
+// their number, the Monte Carlo percentage a freshly started program gives
+// (the run's own stage from the generator's start state), its standard
+// error sqrt(p (1 - p) / n) for the n simulated profiles, the exact
+// percentage and the difference in standard errors. The table is printed as
+// the generated block "validation-table" of the methods notes, which
+// scripts/methods-tables puts in place and checks; scripts/validation-table
+// builds and runs it alone.
+#include "Metrics_Papers/base_rates/base_rates.h"
+#include "Research/CaseOptions.h"
+#include "TemplateForm/core/ComputationStage.h"
+#include "TemplateForm/core/NormativeModel.h"
+#include "distrib/UniformRandom.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+namespace kelvane {
+namespace {
+
+struct GivenIndexes {
+    const char* label;
+    std::initializer_list<int> indexes; // 1 = IM .. 5 = DM
+};
+
+int WriteTable()
+{
+    const GivenIndexes sets[] = {
+        { "IM VC La At DM", { 1, 2, 3, 4, 5 } },
+        { "IM VC La", { 1, 2, 3 } },
+        { "IM VC", { 1, 2 } },
+    };
+    NormativeModel model;
+    BuildNormativeModel(model);
+    std::printf("<!-- generated:validation-table -->\n");
+    std::printf("| Criterion | Indexes given | k | Monte Carlo %% | SE %% | Exact %% | Difference (SE) |\n");
+    std::printf("|---:|---|---:|---:|---:|---:|---:|\n");
+    for (int criterion = 0; criterion < kCriterionCount; ++criterion)
+        for (const GivenIndexes& set : sets)
+            for (int k = 1; k <= static_cast<int>(set.indexes.size()); ++k) {
+                AnalysisRun run;
+                for (int i : set.indexes)
+                    run.required[i] = true;
+                run.kLow = k;
+                run.low_cutoff = model.CriterionTable[criterion].low_cutoff;
+                run.large_cutoff = model.CriterionTable[criterion].large_cutoff;
+                SetUniformState(kUniformStartState);
+                EstimateBaseRates(run);
+                ComputeExactBaseRate(run);
+                const double p = static_cast<double>(run.pctLow) / 100;
+                const double se = 100 * std::sqrt(p * (1 - p) / kMonteCarloCases);
+                const double difference = static_cast<double>(run.pctLow - run.pctLowExact);
+                std::printf("| %g%% | %s | %d | %.4f | %.4f | %.4f | %+.2f |\n",
+                    kCriterionPercents[static_cast<std::size_t>(criterion)], set.label, k,
+                    static_cast<double>(run.pctLow), se, static_cast<double>(run.pctLowExact),
+                    se > 0 ? difference / se : 0.0);
+            }
+    std::printf("<!-- end:validation-table -->\n");
+    return 0;
+}
+
+} // namespace
+} // namespace kelvane
+
+int main()
+{
+    return kelvane::WriteTable();
+}

@@ -1,0 +1,30 @@
+# Settings of the WebAssembly build (Emscripten): the Qt-free libraries,
+# kelvane-report and the core's tests, run under Node, and the web page.
+#
+# Debian's header-only libraries live under /usr/include beside the host's C
+# library headers, which must not reach Emscripten's compiler; each one is
+# made visible through a folder of its own that holds only that library.
+foreach(header_dir nlohmann CLI)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/host-headers/${header_dir})
+  file(REMOVE_RECURSE ${CMAKE_BINARY_DIR}/host-headers/${header_dir})
+  file(CREATE_LINK /usr/include/${header_dir} ${CMAKE_BINARY_DIR}/host-headers/${header_dir} SYMBOLIC)
+endforeach()
+set(KELVANE_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/emscripten CACHE PATH "" FORCE)
+set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/emscripten CACHE PATH "" FORCE)
+
+# The core reports its failures with C++ exceptions, which Emscripten does
+# not catch unless asked to.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# The programs run under Node (kelvane-report and the tests) carry
+# their module inside their script, since Node's loader cannot fetch a .wasm
+# file beside it by path, and read and write the real files; the web page's
+# engine (KELVANE_WEB_PAGE) sets its own options.
+set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_WEB_PAGE>>>")
+add_link_options(-sALLOW_MEMORY_GROWTH=1 "$<${node_program}:-sSINGLE_FILE=1>"
+  "$<${node_program}:-sENVIRONMENT=node>" "$<${node_program}:-sNODERAWFS=1>" "$<${node_program}:-sEXIT_RUNTIME=1>")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# ctest runs the programs under Node.
+set(CMAKE_CROSSCOMPILING_EMULATOR node CACHE FILEPATH "" FORCE)
