@@ -69,8 +69,16 @@ endfunction()
 # kelvane_module_tests(name LIBS libs...): one GoogleTest program made of
 # every *_test.cpp file in the current folder.
 function(kelvane_module_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;X87_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(EMSCRIPTEN)
+    # Tests whose reference is the x87 long double itself (its bits, or the C
+    # library printing it) have no reference where long double is another
+    # format.
+    foreach(file ${ARG_X87_ONLY})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  endif()
   if(sources)
     kelvane_add_gtest(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
   endif()

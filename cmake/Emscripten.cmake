@@ -25,6 +25,9 @@ add_link_options(-fexceptions)
 set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_WEB_PAGE>>>")
 add_link_options(-sALLOW_MEMORY_GROWTH=1 "$<${node_program}:-sSINGLE_FILE=1>"
   "$<${node_program}:-sENVIRONMENT=node>" "$<${node_program}:-sNODERAWFS=1>" "$<${node_program}:-sEXIT_RUNTIME=1>")
+# ctest runs the programs under Node (found by its whole path, with none of
+# the options that emcmake would add), and Python's scripts as themselves.
+find_program(KELVANE_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVANE_NODE} CACHE FILEPATH "" FORCE)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-# ctest runs the programs under Node.
-set(CMAKE_CROSSCOMPILING_EMULATOR node CACHE FILEPATH "" FORCE)
+set_property(TARGET Python3::Interpreter PROPERTY CROSSCOMPILING_EMULATOR "")

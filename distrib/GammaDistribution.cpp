@@ -3,6 +3,7 @@
 // the distribution function uses the Wilson-Hilferty cube-root normal
 // approximation.
 #include "distrib/Distributions.h"
+#include "distrib/ExtendedConstants.h"
 #include "distrib/GammaFunctions.h"
 #include "distrib/Tolerance.h"
 #include "distrib/UniformRandom.h"
@@ -45,7 +46,7 @@ bool tGamma_distribution::SetParameters(extended p1, extended p2, extended p3)
         m_DrawConst2 = (1 + s)
             * sqrt(exp((alpha - 1) * (log(alpha + s) - log(alpha - 1)) - s - 1));
     } else if (alpha < 1) {
-        const extended e = std::exp(1.0L);
+        const extended e = kEulerNumber;
         m_DrawConst1 = (e + alpha) / e;
         m_DrawConst2 = 1 / alpha;
     }

@@ -4,6 +4,7 @@
 // them with it, so both come to the same decisions and the same values.
 #pragma once
 
+#include "distrib/ExtendedConstants.h"
 #include "matrix_handling/MatrixTypes.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace kelvane {
 // sqrt(2/e): the half-width of the ratio-of-uniforms rectangle.
 inline extended NormalUniformSpan()
 {
-    return std::sqrt(2 / std::exp(1.0L));
+    return sqrt(2 / kEulerNumber);
 }
 
 // The attempt with first uniform u and second uniform w. Returns whether it

@@ -2,6 +2,7 @@
 // distribution function through the incomplete gamma function, and draws by
 // the ratio-of-uniforms method.
 #include "distrib/Distributions.h"
+#include "distrib/ExtendedConstants.h"
 #include "distrib/GammaFunctions.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/Tolerance.h"
@@ -27,7 +28,7 @@ bool tNormal_distribution::SetParameters(extended p1, extended p2, extended p3)
     m_MeanValue = p1;
     m_VarianceValue = p2;
     m_SdValue = sqrt(p2);
-    m_LogDensityOffset = -(std::log(6.283185307179586477L) + log(p2)) / 2;
+    m_LogDensityOffset = -(kLogTwoPi + log(p2)) / 2;
     m_UniformSpan = NormalUniformSpan();
     return true;
 }

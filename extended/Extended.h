@@ -40,6 +40,7 @@ template <std::same_as<extended> T> inline T exp(T x) { return std::exp(x); }
 template <std::same_as<extended> T> inline T log(T x) { return std::log(x); }
 template <std::same_as<extended> T> inline T pow(T x, T y) { return std::pow(x, y); }
 template <std::same_as<extended> T> inline T nearbyint(T x) { return std::nearbyint(x); }
+template <std::same_as<extended> T> inline T nextafter(T x, T y) { return std::nextafter(x, y); }
 template <std::same_as<extended> T> inline bool isnan(T x) { return std::isnan(x); }
 template <std::same_as<extended> T> inline bool isinf(T x) { return std::isinf(x); }
 template <std::same_as<extended> T> inline bool isfinite(T x) { return std::isfinite(x); }

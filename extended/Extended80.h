@@ -270,7 +270,7 @@ template <typename Float> constexpr Extended80 Extended80::FromFloat(Float value
 {
     if (value != value)
         return FromBits(kMaxBiased, kIntegerBit | kQuietBit);
-    const bool negative = value < 0 || (value == 0 && __builtin_signbit(value));
+    const bool negative = value < 0 || (value == 0 && __builtin_copysignl(1.0L, static_cast<long double>(value)) < 0);
     Float a = negative ? -value : value;
     if (a == 0)
         return FromBits(negative ? kSignBit : 0, 0);
@@ -545,10 +545,42 @@ constexpr bool isfinite(Extended80 x) { return x.IsFinite(); }
 constexpr bool signbit(Extended80 x) { return x.Negative(); }
 // The nearest whole number, ties to even (the default rounding mode).
 constexpr Extended80 nearbyint(Extended80 x);
+constexpr Extended80 nextafter(Extended80 x, Extended80 y);
 Extended80 sqrt(Extended80 x);
 Extended80 exp(Extended80 x);
 Extended80 log(Extended80 x);
 Extended80 pow(Extended80 x, Extended80 y);
+
+// The neighbour of x in the direction of y. The encodings of one sign are
+// ordered as their magnitudes, the integer bit set from the smallest normal
+// exponent on, so a step is one more or one less in the encoding.
+constexpr Extended80 nextafter(Extended80 x, Extended80 y)
+{
+    if (x.IsNaN() || y.IsNaN())
+        return x + y;
+    if (x == y)
+        return y;
+    if (x.IsZero())
+        return Extended80::FromBits(y.Negative() ? Extended80::kSignBit : 0, 1);
+    constexpr std::uint64_t kAllOnes = ~std::uint64_t { 0 };
+    std::uint16_t signExponent = x.SignExponent();
+    std::uint64_t significand = x.Significand();
+    const bool normal = (signExponent & Extended80::kMaxBiased) != 0;
+    if ((y > x) != x.Negative()) {
+        if (significand == kAllOnes || (!normal && significand == Extended80::kIntegerBit - 1)) {
+            significand = Extended80::kIntegerBit;
+            ++signExponent;
+        } else {
+            ++significand;
+        }
+    } else if (normal && significand == Extended80::kIntegerBit) {
+        --signExponent;
+        significand = (signExponent & Extended80::kMaxBiased) != 0 ? kAllOnes : Extended80::kIntegerBit - 1;
+    } else {
+        --significand;
+    }
+    return Extended80::FromBits(signExponent, significand);
+}
 
 constexpr Extended80 nearbyint(Extended80 x)
 {

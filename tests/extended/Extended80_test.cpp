@@ -271,6 +271,13 @@ TEST(Extended80, NearbyintIsTheX87Units)
         [](long double a, long double) { return std::nearbyint(a); }, 6);
 }
 
+TEST(Extended80, NextafterIsGlibcs)
+{
+    expect_same_binary(
+        "nextafter", [](Extended80 a, Extended80 b) { return nextafter(a, b); },
+        [](long double a, long double b) { return std::nextafter(a, b); }, 14);
+}
+
 TEST(Extended80, ComparisonsAreTheX87Units)
 {
     Operands operands(7);

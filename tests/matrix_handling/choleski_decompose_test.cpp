@@ -100,7 +100,7 @@ TEST_F(CholeskiDecompose, DiagonalOfExactlyTheToleranceIsAccepted)
 {
     tMatrix a = MatrixFrom({ { 1e-12L } });
     choleski_decompose(1, a);
-    EXPECT_EQ(a(1, 1), std::sqrt(1e-12L));
+    EXPECT_EQ(a(1, 1), sqrt(extended(1e-12L)));
     tMatrix b = MatrixFrom({ { 1, 0 }, { 0, 1e-12L } });
     choleski_decompose(2, b);
     EXPECT_TRUE(recorder.messages.empty());
