@@ -27,7 +27,7 @@ function(kelvane_add_gtest name)
   if(EMSCRIPTEN)
     # One ctest entry per program, run under Node; listing the tests would
     # start every program once more at build time.
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${KELVANE_NODE_SKIPPED_TESTS})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
@@ -44,7 +44,7 @@ function(kelvane_add_qtest name)
   if(ARG_UNPRIVILEGED)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-unprivileged $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${KELVANE_NODE_SKIPPED_TESTS})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype")

@@ -24,6 +24,8 @@ using extended = Extended80;
 
 #else
 
+#include "extended/Extended80.h"
+
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -36,9 +38,17 @@ static_assert(std::numeric_limits<extended>::digits == 64,
 
 template <std::same_as<extended> T> inline T fabs(T x) { return std::fabs(x); }
 template <std::same_as<extended> T> inline T sqrt(T x) { return std::sqrt(x); }
-template <std::same_as<extended> T> inline T exp(T x) { return std::exp(x); }
-template <std::same_as<extended> T> inline T log(T x) { return std::log(x); }
-template <std::same_as<extended> T> inline T pow(T x, T y) { return std::pow(x, y); }
+// exp, log and pow are the software model's, correctly rounded, and not the
+// C library's x87 routines: those differ from the correctly rounded result in
+// the last bit for some arguments in twenty, so the desktop and the
+// WebAssembly build would disagree there. The arithmetic above stays the
+// x87 unit's, which the model reproduces bit for bit.
+template <std::same_as<extended> T> inline T exp(T x) { return exp(Extended80::FromX87(x)).ToX87(); }
+template <std::same_as<extended> T> inline T log(T x) { return log(Extended80::FromX87(x)).ToX87(); }
+template <std::same_as<extended> T> inline T pow(T x, T y)
+{
+    return pow(Extended80::FromX87(x), Extended80::FromX87(y)).ToX87();
+}
 template <std::same_as<extended> T> inline T nearbyint(T x) { return std::nearbyint(x); }
 template <std::same_as<extended> T> inline T nextafter(T x, T y) { return std::nextafter(x, y); }
 template <std::same_as<extended> T> inline bool isnan(T x) { return std::isnan(x); }

@@ -20,9 +20,11 @@
 #include "extended/ExtendedParts.h"
 
 #include <bit>
+#include <cfloat>
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -80,6 +82,24 @@ public:
         x.m_significand = significand;
         return x;
     }
+#if LDBL_MANT_DIG == 64
+    // Where long double is the x87 format itself: the same 80 bits.
+    static Extended80 FromX87(long double x)
+    {
+        std::uint64_t significand = 0;
+        std::uint16_t signExponent = 0;
+        std::memcpy(&significand, &x, sizeof significand);
+        std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + sizeof significand, sizeof signExponent);
+        return FromBits(signExponent, significand);
+    }
+    long double ToX87() const
+    {
+        long double x = 0;
+        std::memcpy(&x, &m_significand, sizeof m_significand);
+        std::memcpy(reinterpret_cast<char*>(&x) + sizeof m_significand, &m_signExponent, sizeof m_signExponent);
+        return x;
+    }
+#endif
     constexpr std::uint16_t SignExponent() const { return m_signExponent; }
     constexpr std::uint64_t Significand() const { return m_significand; }
 

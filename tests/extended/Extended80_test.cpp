@@ -2,11 +2,13 @@
 // conversion on millions of operands (random encodings over the whole range,
 // ties, subnormals, overflow, infinities, NaN payloads, values near the
 // report's decimal rounding points), compared bit for bit with long double.
-// exp, log and pow are compared with glibc's expl, logl and powl.
+// exp, log and pow are compared with the correctly rounded results, from
+// quad precision.
 // KELVANE_EXTENDED80_ROUNDS multiplies the number of random operands.
 #include "extended/Extended80.h"
 
 #include <gtest/gtest.h>
+#include <quadmath.h>
 
 #include <array>
 #include <cfloat>
@@ -424,101 +426,135 @@ TEST(Extended80, LiteralsThroughQuadPrecisionKeepTheirNearestValue)
     EXPECT_EQ(bits_of(literal), bits_of(5e-12L));
 }
 
-// Counts the results of a function that differ from glibc's in the last
-// bit, and fails past `allowed`.
-template <typename Model, typename Glibc>
-long count_differences(
-    const char* name, const std::vector<Extended80>& arguments, Model modelFunction, Glibc glibcFunction)
+// The result of a function of quad precision (libquadmath, 113 bits, within
+// an ulp of the true value there) rounded once to the 80-bit format: the
+// correctly rounded result, unless the true value lies within 2^-49 of a
+// last place of a halfway point. Random arguments meet that only where the
+// quad result is a halfway point itself (exp of a tiny x is 1 + x to quad
+// precision, and 1 + x can be halfway when x's digits stop near 2^-64):
+// there quad precision cannot tell the way, and the argument is skipped.
+Bits quad_reference(__float128 value)
 {
-    long differences = 0;
-    for (const Extended80& x : arguments) {
-        const Bits got = bits_of(modelFunction(x));
-        const Bits want = bits_of(glibcFunction(hardware(x)));
-        if (got != want) {
-            if (++differences <= 3)
-                std::cout << "    " << name << "(" << show(bits_of(x)) << "): model " << show(got) << ", glibc "
-                          << show(want) << "\n";
-        }
+    return bits_of(static_cast<long double>(value));
+}
+
+bool quad_halfway(__float128 value)
+{
+    const long double rounded = static_cast<long double>(value);
+    const __float128 rest = value - static_cast<__float128>(rounded);
+    if (!std::isfinite(rounded) || rest == 0)
+        return false;
+    const long double neighbour = std::nextafter(rounded, rest > 0 ? HUGE_VALL : -HUGE_VALL);
+    return 2 * rest == static_cast<__float128>(neighbour) - static_cast<__float128>(rounded);
+}
+
+bool same_result(Bits got, Bits want)
+{
+    const auto isNaN = [](Bits b) {
+        return (b.signExponent & 0x7FFF) == 0x7FFF && b.significand != (std::uint64_t { 1 } << 63);
+    };
+    return got == want || (isNaN(got) && isNaN(want));
+}
+
+// Counts the model's results that are not the correctly rounded ones, and
+// shows the first few.
+template <typename Model, typename Quad>
+long count_misrounded(const char* name, const std::vector<std::array<Extended80, 2>>& arguments,
+    Model modelFunction, Quad quadFunction)
+{
+    long misrounded = 0;
+    for (const auto& [x, y] : arguments) {
+        const __float128 quad = quadFunction(static_cast<__float128>(hardware(x)), static_cast<__float128>(hardware(y)));
+        if (quad_halfway(quad))
+            continue;
+        const Bits got = bits_of(modelFunction(x, y));
+        const Bits want = quad_reference(quad);
+        if (!same_result(got, want) && ++misrounded <= 3)
+            std::cout << "    " << name << "(" << show(bits_of(x)) << ", " << show(bits_of(y)) << "): model "
+                      << show(got) << ", correctly rounded " << show(want) << "\n";
     }
-    std::cout << "  " << name << ": " << differences << " of " << arguments.size()
-              << " results differ from glibc's in the last bit\n";
-    return differences;
+    return misrounded;
+}
+
+std::vector<std::array<Extended80, 2>> single(const std::vector<Extended80>& xs)
+{
+    std::vector<std::array<Extended80, 2>> pairs;
+    for (const Extended80& x : xs)
+        pairs.push_back({ x, Extended80() });
+    return pairs;
+}
+
+long misrounded_exp(const std::vector<Extended80>& xs)
+{
+    return count_misrounded("exp", single(xs), [](Extended80 x, Extended80) { return exp(x); },
+        [](__float128 x, __float128) { return expq(x); });
+}
+
+long misrounded_log(const std::vector<Extended80>& xs)
+{
+    return count_misrounded("log", single(xs), [](Extended80 x, Extended80) { return log(x); },
+        [](__float128 x, __float128) { return logq(x); });
+}
+
+long misrounded_pow(const std::vector<std::array<Extended80, 2>>& pairs)
+{
+    return count_misrounded("pow", pairs, [](Extended80 x, Extended80 y) { return pow(x, y); },
+        [](__float128 x, __float128 y) { return powq(x, y); });
 }
 
 // The arguments that the statistics give exp, log and pow: the uniforms of
-// the normal draw (log u), and variances, shapes and probabilities of the
-// distributions.
-TEST(Extended80, ExpLogPowOnTheCoresArgumentsAreGlibcs)
+// the normal draw (log u), variances, shapes and probabilities of the
+// distributions, and cube roots.
+TEST(Extended80, ExpLogPowOnTheCoresArgumentsAreCorrectlyRounded)
 {
     std::mt19937_64 random(10);
-    std::vector<Extended80> uniforms;
     const long count = 200000 * rounds();
+    std::vector<Extended80> uniforms;
     for (long i = 0; i < count; ++i) {
         const auto z = static_cast<std::int32_t>(1 + random() % 2147483562);
         uniforms.push_back(Extended80(z) * 4.656613e-10L);
     }
     for (std::int32_t z = 1; z <= 4096; ++z)
         uniforms.push_back(Extended80(z) * 4.656613e-10L);
-    EXPECT_EQ(count_differences("log of uniforms", uniforms, [](Extended80 x) { return log(x); },
-                  [](long double x) { return std::log(x); }),
-        0);
+    EXPECT_EQ(misrounded_log(uniforms), 0);
 
     std::vector<Extended80> moderate;
-    for (long i = 0; i < count; ++i) {
-        const long double x = std::ldexp(static_cast<long double>(random() | 1) / 0x1p64L, static_cast<int>(random() % 64) - 32);
-        moderate.push_back(model(x));
-    }
-    EXPECT_EQ(count_differences("log", moderate, [](Extended80 x) { return log(x); },
-                  [](long double x) { return std::log(x); }),
-        0);
-    std::vector<Extended80> exponents;
+    for (long i = 0; i < count; ++i)
+        moderate.push_back(model(std::ldexp(static_cast<long double>(random() | 1) / 0x1p64L,
+            static_cast<int>(random() % 64) - 32)));
+    EXPECT_EQ(misrounded_log(moderate), 0);
+
+    std::vector<Extended80> exponents { Extended80(1), Extended80(-1), Extended80(0) };
     for (long i = 0; i < count; ++i)
         exponents.push_back(model((static_cast<long double>(random()) / 0x1p64L - 0.5L) * 90));
-    exponents.push_back(1);
-    EXPECT_EQ(count_differences("exp", exponents, [](Extended80 x) { return exp(x); },
-                  [](long double x) { return std::exp(x); }),
-        0);
-    std::vector<Extended80> bases;
+    EXPECT_EQ(misrounded_exp(exponents), 0);
+
+    const Extended80 third = Extended80(1) / Extended80(3);
+    std::vector<std::array<Extended80, 2>> cubeRoots;
     for (long i = 0; i < count; ++i)
-        bases.push_back(model(static_cast<long double>(random()) / 0x1p64L * 4));
-    const Extended80 third = 1.0L / 3;
-    EXPECT_EQ(count_differences("pow(x, 1/3)", bases, [&](Extended80 x) { return pow(x, third); },
-                  [](long double x) { return std::pow(x, 1.0L / 3); }),
-        0);
+        cubeRoots.push_back({ model(static_cast<long double>(random()) / 0x1p64L * 4), third });
+    EXPECT_EQ(misrounded_pow(cubeRoots), 0);
 }
 
-// Over the whole range, where glibc itself is not always correctly rounded:
-// the differences are counted and shown, and must stay rare.
-TEST(Extended80, ExpLogPowOverTheirRangeAreCloseToGlibcs)
+// Over the whole range: every kind of operand, subnormal and overflowing
+// results, special values.
+TEST(Extended80, ExpLogPowOverTheirRangeAreCorrectlyRounded)
 {
     Operands operands(11);
-    std::vector<Extended80> any;
-    std::vector<Extended80> pairs;
-    const long count = 100000 * rounds();
-    for (long i = 0; i < count; ++i)
-        any.push_back(operands.any());
-    const long logDifferences = count_differences("log", any, [](Extended80 x) { return log(x); },
-        [](long double x) { return std::log(x); });
-    std::vector<Extended80> exponents;
-    for (long i = 0; i < count; ++i)
-        exponents.push_back(i % 2 ? operands.any() : operands.finite(static_cast<std::uint16_t>(0x3FF0 + operands.bits64() % 29)));
-    const long expDifferences = count_differences("exp", exponents, [](Extended80 x) { return exp(x); },
-        [](long double x) { return std::exp(x); });
     Operands second(12);
-    long powDifferences = 0;
+    const long count = 100000 * rounds();
+    std::vector<Extended80> any;
+    std::vector<Extended80> exponents;
+    std::vector<std::array<Extended80, 2>> pairs;
     for (long i = 0; i < count; ++i) {
-        const Extended80 x = operands.any();
-        const Extended80 y = i % 2 ? second.near_unity() : second.any();
-        const Bits got = bits_of(pow(x, y));
-        const Bits want = bits_of(std::pow(hardware(x), hardware(y)));
-        if (got != want && ++powDifferences <= 3)
-            std::cout << "    pow(" << show(bits_of(x)) << ", " << show(bits_of(y)) << "): model " << show(got)
-                      << ", glibc " << show(want) << "\n";
+        any.push_back(operands.any());
+        exponents.push_back(
+            i % 2 ? operands.any() : operands.finite(static_cast<std::uint16_t>(0x3FF0 + operands.bits64() % 29)));
+        pairs.push_back({ operands.any(), i % 2 ? second.near_unity() : second.any() });
     }
-    std::cout << "  pow: " << powDifferences << " of " << count << " results differ from glibc's\n";
-    EXPECT_LE(logDifferences, count / 1000);
-    EXPECT_LE(expDifferences, count / 1000);
-    EXPECT_LE(powDifferences, count / 1000);
+    EXPECT_EQ(misrounded_log(any), 0);
+    EXPECT_EQ(misrounded_exp(exponents), 0);
+    EXPECT_EQ(misrounded_pow(pairs), 0);
 }
 
 TEST(Extended80, DecomposesAsTheNativeReader)

@@ -17,11 +17,7 @@ inline extended ExtendedOf(long double x)
 #ifndef KELVANE_SOFT_EXTENDED
     return x;
 #elif LDBL_MANT_DIG == 64
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    std::memcpy(&significand, &x, sizeof significand);
-    std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, sizeof signExponent);
-    return Extended80::FromBits(signExponent, significand);
+    return Extended80::FromX87(x);
 #else
     // A wider long double (WebAssembly's binary128), rounded to nearest.
     return Extended80::FromFloat(x, LDBL_MANT_DIG, false);
