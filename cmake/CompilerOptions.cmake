@@ -44,7 +44,7 @@ function(kelvane_add_qtest name)
   if(ARG_UNPRIVILEGED)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-unprivileged $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${KELVANE_NODE_SKIPPED_TESTS})
+    add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype")

@@ -41,10 +41,8 @@ bool tGamma_distribution::SetParameters(extended p1, extended p2, extended p3)
         // Ends of the v-range of the ratio-of-uniforms rectangle for the
         // variable shifted by the mode alpha - 1.
         const extended s = sqrt(2 * alpha - 1);
-        m_DrawConst1 = (1 - s)
-            * sqrt(exp((alpha - 1) * (log(alpha - s) - log(alpha - 1)) + s - 1));
-        m_DrawConst2 = (1 + s)
-            * sqrt(exp((alpha - 1) * (log(alpha + s) - log(alpha - 1)) - s - 1));
+        m_DrawConst1 = (1 - s) * sqrt(exp((alpha - 1) * (log(alpha - s) - log(alpha - 1)) + s - 1));
+        m_DrawConst2 = (1 + s) * sqrt(exp((alpha - 1) * (log(alpha + s) - log(alpha - 1)) - s - 1));
     } else if (alpha < 1) {
         const extended e = kEulerNumber;
         m_DrawConst1 = (e + alpha) / e;

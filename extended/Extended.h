@@ -36,25 +36,55 @@ using extended = long double;
 static_assert(std::numeric_limits<extended>::digits == 64,
     "extended must be the 80-bit format with a 64-bit significand: build with KELVANE_SOFT_EXTENDED");
 
-template <std::same_as<extended> T> inline T fabs(T x) { return std::fabs(x); }
-template <std::same_as<extended> T> inline T sqrt(T x) { return std::sqrt(x); }
+template <std::same_as<extended> T> inline T fabs(T x)
+{
+    return std::fabs(x);
+}
+template <std::same_as<extended> T> inline T sqrt(T x)
+{
+    return std::sqrt(x);
+}
 // exp, log and pow are the software model's, correctly rounded, and not the
 // C library's x87 routines: those differ from the correctly rounded result in
 // the last bit for some arguments in twenty, so the desktop and the
 // WebAssembly build would disagree there. The arithmetic above stays the
 // x87 unit's, which the model reproduces bit for bit.
-template <std::same_as<extended> T> inline T exp(T x) { return exp(Extended80::FromX87(x)).ToX87(); }
-template <std::same_as<extended> T> inline T log(T x) { return log(Extended80::FromX87(x)).ToX87(); }
+template <std::same_as<extended> T> inline T exp(T x)
+{
+    return exp(Extended80::FromX87(x)).ToX87();
+}
+template <std::same_as<extended> T> inline T log(T x)
+{
+    return log(Extended80::FromX87(x)).ToX87();
+}
 template <std::same_as<extended> T> inline T pow(T x, T y)
 {
     return pow(Extended80::FromX87(x), Extended80::FromX87(y)).ToX87();
 }
-template <std::same_as<extended> T> inline T nearbyint(T x) { return std::nearbyint(x); }
-template <std::same_as<extended> T> inline T nextafter(T x, T y) { return std::nextafter(x, y); }
-template <std::same_as<extended> T> inline bool isnan(T x) { return std::isnan(x); }
-template <std::same_as<extended> T> inline bool isinf(T x) { return std::isinf(x); }
-template <std::same_as<extended> T> inline bool isfinite(T x) { return std::isfinite(x); }
-template <std::same_as<extended> T> inline bool signbit(T x) { return std::signbit(x); }
+template <std::same_as<extended> T> inline T nearbyint(T x)
+{
+    return std::nearbyint(x);
+}
+template <std::same_as<extended> T> inline T nextafter(T x, T y)
+{
+    return std::nextafter(x, y);
+}
+template <std::same_as<extended> T> inline bool isnan(T x)
+{
+    return std::isnan(x);
+}
+template <std::same_as<extended> T> inline bool isinf(T x)
+{
+    return std::isinf(x);
+}
+template <std::same_as<extended> T> inline bool isfinite(T x)
+{
+    return std::isfinite(x);
+}
+template <std::same_as<extended> T> inline bool signbit(T x)
+{
+    return std::signbit(x);
+}
 
 } // namespace kelvane
 

@@ -60,7 +60,8 @@ Real real_of(Extended80 x)
 Real real_of(long long n)
 {
     const bool negative = n < 0;
-    return normalised(negative, 0, negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
+    return normalised(
+        negative, 0, negative ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n));
 }
 
 Extended80 rounded(const Real& x)
@@ -70,7 +71,8 @@ Extended80 rounded(const Real& x)
 
 double approximate(const Real& x)
 {
-    const double d = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(x.significand >> 64)), x.exponent + 64);
+    const double d
+        = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(x.significand >> 64)), x.exponent + 64);
     return x.negative ? -d : d;
 }
 
@@ -213,9 +215,8 @@ Extended80 exp_real(const Real& y)
     const auto k = static_cast<long long>(std::nearbyint(approx / 0.6931471805599453));
     const Real r = add(y, negated(multiply(kLn2, real_of(k))));
     const Real one = real_of(1);
-    const Real sum = series(one, one, [&](const Real& term, int n) {
-        return divided(multiply(term, r), static_cast<std::uint64_t>(n));
-    });
+    const Real sum = series(one, one,
+        [&](const Real& term, int n) { return divided(multiply(term, r), static_cast<std::uint64_t>(n)); });
     return rounded(scaled(sum, static_cast<int>(k)));
 }
 

@@ -89,22 +89,33 @@ public:
         std::uint64_t significand = 0;
         std::uint16_t signExponent = 0;
         std::memcpy(&significand, &x, sizeof significand);
-        std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + sizeof significand, sizeof signExponent);
+        std::memcpy(
+            &signExponent, reinterpret_cast<const char*>(&x) + sizeof significand, sizeof signExponent);
         return FromBits(signExponent, significand);
     }
     long double ToX87() const
     {
         long double x = 0;
         std::memcpy(&x, &m_significand, sizeof m_significand);
-        std::memcpy(reinterpret_cast<char*>(&x) + sizeof m_significand, &m_signExponent, sizeof m_signExponent);
+        std::memcpy(
+            reinterpret_cast<char*>(&x) + sizeof m_significand, &m_signExponent, sizeof m_signExponent);
         return x;
     }
 #endif
-    constexpr std::uint16_t SignExponent() const { return m_signExponent; }
-    constexpr std::uint64_t Significand() const { return m_significand; }
+    constexpr std::uint16_t SignExponent() const
+    {
+        return m_signExponent;
+    }
+    constexpr std::uint64_t Significand() const
+    {
+        return m_significand;
+    }
 
     explicit constexpr operator double() const;
-    explicit constexpr operator float() const { return static_cast<float>(static_cast<double>(*this)); }
+    explicit constexpr operator float() const
+    {
+        return static_cast<float>(static_cast<double>(*this));
+    }
     // Exact where long double holds the 80-bit values (x87, quad precision);
     // a NaN loses its payload.
     explicit constexpr operator long double() const;
@@ -120,10 +131,22 @@ public:
         return Biased() == kMaxBiased ? m_significand != kIntegerBit
                                       : Biased() != 0 && (m_significand & kIntegerBit) == 0;
     }
-    constexpr bool IsInfinite() const { return Biased() == kMaxBiased && m_significand == kIntegerBit; }
-    constexpr bool IsFinite() const { return Biased() != kMaxBiased && !IsNaN(); }
-    constexpr bool IsZero() const { return Biased() == 0 && m_significand == 0; }
-    constexpr bool Negative() const { return (m_signExponent & kSignBit) != 0; }
+    constexpr bool IsInfinite() const
+    {
+        return Biased() == kMaxBiased && m_significand == kIntegerBit;
+    }
+    constexpr bool IsFinite() const
+    {
+        return Biased() != kMaxBiased && !IsNaN();
+    }
+    constexpr bool IsZero() const
+    {
+        return Biased() == 0 && m_significand == 0;
+    }
+    constexpr bool Negative() const
+    {
+        return (m_signExponent & kSignBit) != 0;
+    }
 
     static constexpr Extended80 Infinity(bool negative = false)
     {
@@ -131,25 +154,61 @@ public:
     }
     // The x87 unit's answer to an invalid operation (0/0, inf - inf,
     // sqrt(-1)): the negative quiet NaN "real indefinite".
-    static constexpr Extended80 Indefinite() { return FromBits(kMaxBiased | kSignBit, kIntegerBit | kQuietBit); }
+    static constexpr Extended80 Indefinite()
+    {
+        return FromBits(kMaxBiased | kSignBit, kIntegerBit | kQuietBit);
+    }
 
     constexpr Extended80 operator-() const
     {
         return FromBits(static_cast<std::uint16_t>(m_signExponent ^ kSignBit), m_significand);
     }
-    constexpr Extended80 operator+() const { return *this; }
+    constexpr Extended80 operator+() const
+    {
+        return *this;
+    }
 
-    friend constexpr Extended80 operator+(Extended80 a, Extended80 b) { return Add(a, b, false); }
-    friend constexpr Extended80 operator-(Extended80 a, Extended80 b) { return Add(a, b, true); }
-    friend constexpr Extended80 operator*(Extended80 a, Extended80 b) { return Multiply(a, b); }
-    friend constexpr Extended80 operator/(Extended80 a, Extended80 b) { return Divide(a, b); }
-    constexpr Extended80& operator+=(Extended80 b) { return *this = *this + b; }
-    constexpr Extended80& operator-=(Extended80 b) { return *this = *this - b; }
-    constexpr Extended80& operator*=(Extended80 b) { return *this = *this * b; }
-    constexpr Extended80& operator/=(Extended80 b) { return *this = *this / b; }
+    friend constexpr Extended80 operator+(Extended80 a, Extended80 b)
+    {
+        return Add(a, b, false);
+    }
+    friend constexpr Extended80 operator-(Extended80 a, Extended80 b)
+    {
+        return Add(a, b, true);
+    }
+    friend constexpr Extended80 operator*(Extended80 a, Extended80 b)
+    {
+        return Multiply(a, b);
+    }
+    friend constexpr Extended80 operator/(Extended80 a, Extended80 b)
+    {
+        return Divide(a, b);
+    }
+    constexpr Extended80& operator+=(Extended80 b)
+    {
+        return *this = *this + b;
+    }
+    constexpr Extended80& operator-=(Extended80 b)
+    {
+        return *this = *this - b;
+    }
+    constexpr Extended80& operator*=(Extended80 b)
+    {
+        return *this = *this * b;
+    }
+    constexpr Extended80& operator/=(Extended80 b)
+    {
+        return *this = *this / b;
+    }
 
-    friend constexpr bool operator==(Extended80 a, Extended80 b) { return Compare(a, b) == 0; }
-    friend constexpr std::partial_ordering operator<=>(Extended80 a, Extended80 b) { return Compare(a, b); }
+    friend constexpr bool operator==(Extended80 a, Extended80 b)
+    {
+        return Compare(a, b) == 0;
+    }
+    friend constexpr std::partial_ordering operator<=>(Extended80 a, Extended80 b)
+    {
+        return Compare(a, b);
+    }
 
     // A value rounded once from significand * 2^exponent, the significand of
     // any width. Where the significand is not exact its last bit must be a
@@ -168,13 +227,20 @@ public:
     static constexpr int BitLength(Wide x)
     {
         const auto high = static_cast<std::uint64_t>(x >> 64);
-        return high != 0 ? 128 - std::countl_zero(high) : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+        return high != 0 ? 128 - std::countl_zero(high)
+                         : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
     }
 
 private:
-    constexpr int Biased() const { return m_signExponent & kMaxBiased; }
+    constexpr int Biased() const
+    {
+        return m_signExponent & kMaxBiased;
+    }
     // The power of two of the last significand bit of a finite value.
-    constexpr int Exponent() const { return (Biased() == 0 ? 1 : Biased()) - kBias - kFractionBits; }
+    constexpr int Exponent() const
+    {
+        return (Biased() == 0 ? 1 : Biased()) - kBias - kFractionBits;
+    }
     // The operand NaN that the x87 unit passes on, made quiet, or the
     // indefinite NaN for the encodings it refuses.
     constexpr Extended80 Quieted() const
@@ -290,7 +356,8 @@ template <typename Float> constexpr Extended80 Extended80::FromFloat(Float value
 {
     if (value != value)
         return FromBits(kMaxBiased, kIntegerBit | kQuietBit);
-    const bool negative = value < 0 || (value == 0 && __builtin_copysignl(1.0L, static_cast<long double>(value)) < 0);
+    const bool negative
+        = value < 0 || (value == 0 && __builtin_copysignl(1.0L, static_cast<long double>(value)) < 0);
     Float a = negative ? -value : value;
     if (a == 0)
         return FromBits(negative ? kSignBit : 0, 0);
@@ -331,7 +398,9 @@ constexpr Extended80::operator double() const
     if (IsNaN()) {
         const Extended80 q = Quieted();
         const std::uint64_t qsign = q.Negative() ? std::uint64_t { 1 } << 63 : 0;
-        return __builtin_bit_cast(double, qsign | (std::uint64_t { 0x7FF } << 52) | ((q.m_significand >> 11) & ((std::uint64_t { 1 } << 52) - 1)));
+        return __builtin_bit_cast(double,
+            qsign | (std::uint64_t { 0x7FF } << 52)
+                | ((q.m_significand >> 11) & ((std::uint64_t { 1 } << 52) - 1)));
     }
     if (IsInfinite())
         return __builtin_bit_cast(double, sign | (std::uint64_t { 0x7FF } << 52));
@@ -344,14 +413,15 @@ constexpr Extended80::operator double() const
     const int biased = r.exponent + 1075;
     if (biased >= 0x7FF)
         return __builtin_bit_cast(double, sign | (std::uint64_t { 0x7FF } << 52));
-    return __builtin_bit_cast(double, 
+    return __builtin_bit_cast(double,
         sign | (static_cast<std::uint64_t>(biased) << 52) | (bits & ((std::uint64_t { 1 } << 52) - 1)));
 }
 
 constexpr Extended80::operator long double() const
 {
     static_assert(std::numeric_limits<long double>::digits >= 64
-            && std::numeric_limits<long double>::min_exponent <= std::numeric_limits<Extended80>::min_exponent,
+            && std::numeric_limits<long double>::min_exponent
+                <= std::numeric_limits<Extended80>::min_exponent,
         "long double does not hold the 80-bit values");
     if (IsNaN())
         return Negative() ? -std::numeric_limits<long double>::quiet_NaN()
@@ -400,7 +470,8 @@ template <std::integral I> constexpr Extended80::operator I() const
 
 constexpr Extended80 Extended80::PropagateNaN(Extended80 a, Extended80 b)
 {
-    const auto proper = [](Extended80 x) { return x.Biased() == kMaxBiased && (x.m_significand & kIntegerBit) != 0; };
+    const auto proper
+        = [](Extended80 x) { return x.Biased() == kMaxBiased && (x.m_significand & kIntegerBit) != 0; };
     if ((a.IsNaN() && !proper(a)) || (b.IsNaN() && !proper(b)))
         return Indefinite();
     if (!b.IsNaN())
@@ -459,7 +530,8 @@ constexpr Extended80 Extended80::Add(Extended80 a, Extended80 b, bool subtract)
         return Round(a.Negative(), exponent, big + small);
     if (big == small)
         return Extended80();
-    return big > small ? Round(a.Negative(), exponent, big - small) : Round(b.Negative(), exponent, small - big);
+    return big > small ? Round(a.Negative(), exponent, big - small)
+                       : Round(b.Negative(), exponent, small - big);
 }
 
 constexpr Extended80 Extended80::Multiply(Extended80 a, Extended80 b)
@@ -528,8 +600,8 @@ constexpr std::partial_ordering Extended80::Compare(Extended80 a, Extended80 b)
     // subnormals at the smallest normal exponent.
     const int aExponent = a.Biased() == 0 ? 1 : a.Biased();
     const int bExponent = b.Biased() == 0 ? 1 : b.Biased();
-    std::partial_ordering magnitude = aExponent != bExponent ? aExponent <=> bExponent
-                                                              : a.m_significand <=> b.m_significand;
+    std::partial_ordering magnitude
+        = aExponent != bExponent ? aExponent <=> bExponent : a.m_significand <=> b.m_significand;
     if (a.Negative())
         magnitude = 0 <=> magnitude;
     return magnitude;
@@ -559,10 +631,22 @@ constexpr Extended80 fabs(Extended80 x)
 {
     return Extended80::FromBits(x.SignExponent() & Extended80::kMaxBiased, x.Significand());
 }
-constexpr bool isnan(Extended80 x) { return x.IsNaN(); }
-constexpr bool isinf(Extended80 x) { return x.IsInfinite(); }
-constexpr bool isfinite(Extended80 x) { return x.IsFinite(); }
-constexpr bool signbit(Extended80 x) { return x.Negative(); }
+constexpr bool isnan(Extended80 x)
+{
+    return x.IsNaN();
+}
+constexpr bool isinf(Extended80 x)
+{
+    return x.IsInfinite();
+}
+constexpr bool isfinite(Extended80 x)
+{
+    return x.IsFinite();
+}
+constexpr bool signbit(Extended80 x)
+{
+    return x.Negative();
+}
 // The nearest whole number, ties to even (the default rounding mode).
 constexpr Extended80 nearbyint(Extended80 x);
 constexpr Extended80 nextafter(Extended80 x, Extended80 y);

@@ -76,9 +76,18 @@ public:
     {
     }
 
-    bool IsInteger() const { return m_isInteger; }
-    extended Real() const { return m_isInteger ? static_cast<extended>(m_integer) : m_real; }
-    long long Integer() const { return m_integer; }
+    bool IsInteger() const
+    {
+        return m_isInteger;
+    }
+    extended Real() const
+    {
+        return m_isInteger ? static_cast<extended>(m_integer) : m_real;
+    }
+    long long Integer() const
+    {
+        return m_integer;
+    }
 
 private:
     extended m_real = 0;

@@ -101,8 +101,9 @@ TEST(CountAbnormal, StrictComparisonsAtTheCutOffs)
 {
     const CountCase cases[] = {
         { "exactly at the cut-offs", -1.644854L, 1.959964L, 1.959964L, -1.644854L, 1.959964L, 0, 0, 0 },
-        { "just beyond", nextafter(extended(-1.644854L), extended(-2)), nextafter(extended(1.959964L), extended(2)),
-            nextafter(extended(1.959964L), extended(2)), -1.644854L, 1.959964L, 1, 1, 1 },
+        { "just beyond", nextafter(extended(-1.644854L), extended(-2)),
+            nextafter(extended(1.959964L), extended(2)), nextafter(extended(1.959964L), extended(2)),
+            -1.644854L, 1.959964L, 1, 1, 1 },
         { "negative deviation and difference", 0, -2.0L, -2.0L, -1.644854L, 1.959964L, 0, 1, 1 },
         { "2 SDs under the 2% criterion", -2.0L, 2.0L, 2.0L, -2.053749L, 2.326348L, 0, 0, 0 },
     };

@@ -65,7 +65,8 @@ Extended80 model(long double x)
 std::string show(Bits b)
 {
     char text[40];
-    std::snprintf(text, sizeof text, "%04x:%016llx", b.signExponent, static_cast<unsigned long long>(b.significand));
+    std::snprintf(
+        text, sizeof text, "%04x:%016llx", b.signExponent, static_cast<unsigned long long>(b.significand));
     return text;
 }
 
@@ -124,7 +125,8 @@ public:
         case 1: {
             const int shift = static_cast<int>(m_random() % 3);
             const int e = biased - 64 - shift;
-            return e > 0 ? Extended80::FromBits(static_cast<std::uint16_t>(e | sign), Extended80::kIntegerBit) : any();
+            return e > 0 ? Extended80::FromBits(static_cast<std::uint16_t>(e | sign), Extended80::kIntegerBit)
+                         : any();
         }
         case 2: {
             const int e = biased - static_cast<int>(m_random() % 140);
@@ -143,7 +145,8 @@ public:
     {
         if (sign == 0xFFFF)
             sign = m_random() % 2 ? 0x8000 : 0;
-        return Extended80::FromBits(static_cast<std::uint16_t>(biased | sign), m_random() | Extended80::kIntegerBit);
+        return Extended80::FromBits(
+            static_cast<std::uint16_t>(biased | sign), m_random() | Extended80::kIntegerBit);
     }
 
     Extended80 subnormal()
@@ -162,9 +165,11 @@ public:
         case 1:
             return Extended80::FromBits(0x7FFF | sign, Extended80::kIntegerBit);
         case 2:
-            return Extended80::FromBits(0x7FFF | sign, Extended80::kIntegerBit | Extended80::kQuietBit | payload);
+            return Extended80::FromBits(
+                0x7FFF | sign, Extended80::kIntegerBit | Extended80::kQuietBit | payload);
         case 3:
-            return Extended80::FromBits(0x7FFF | sign, Extended80::kIntegerBit | (payload == 0 ? 1 : payload));
+            return Extended80::FromBits(
+                0x7FFF | sign, Extended80::kIntegerBit | (payload == 0 ? 1 : payload));
         case 4:
             return Extended80::FromBits(0x7FFE | sign, ~std::uint64_t { 0 } - m_random() % 4);
         case 5:
@@ -211,7 +216,8 @@ public:
     Extended80 sparse()
     {
         const int bits = 1 + static_cast<int>(m_random() % 34);
-        const std::uint64_t significand = (Extended80::kIntegerBit | (m_random() >> 1)) & ~((std::uint64_t { 1 } << (64 - bits)) - 1);
+        const std::uint64_t significand
+            = (Extended80::kIntegerBit | (m_random() >> 1)) & ~((std::uint64_t { 1 } << (64 - bits)) - 1);
         const int e = 0x3FFF + static_cast<int>(m_random() % 200) - 100;
         const std::uint16_t sign = m_random() % 2 ? 0x8000 : 0;
         return Extended80::FromBits(static_cast<std::uint16_t>(e | sign), significand);
@@ -341,8 +347,8 @@ TEST(Extended80, ConversionsWithIntegersAreTheX87Units)
         // Truncation toward zero of values in range.
         const Extended80 x = operands.any();
         const long double h = hardware(x);
-        if (std::isfinite(h) && std::fabs(h) < 9.2e18L && static_cast<long long>(x) != static_cast<long long>(h)
-            && ++differences <= 5)
+        if (std::isfinite(h) && std::fabs(h) < 9.2e18L
+            && static_cast<long long>(x) != static_cast<long long>(h) && ++differences <= 5)
             ADD_FAILURE() << "to long long " << show(bits_of(x));
         if (std::isfinite(h) && std::fabs(h) < 2.1e9L && static_cast<int>(x) != static_cast<int>(h)
             && ++differences <= 5)
@@ -377,9 +383,13 @@ TEST(Extended80, SpecialValues)
         { "sqrt(-1)", sqrt(Extended80(-1)), std::sqrt(-hardware(Extended80(1))) },
         { "1 / -0", Extended80(1) / -zero, 1.0L / -hardware(zero) },
         { "max * 2", std::numeric_limits<Extended80>::max() * 2, LDBL_MAX * hardware(Extended80(2)) },
-        { "denorm_min / 2", std::numeric_limits<Extended80>::denorm_min() / 2, LDBL_TRUE_MIN / hardware(Extended80(2)) },
-        { "3 * denorm_min / 2", std::numeric_limits<Extended80>::denorm_min() * 3 / 2, LDBL_TRUE_MIN * 3 / hardware(Extended80(2)) },
-        { "min - denorm_min", std::numeric_limits<Extended80>::min() - std::numeric_limits<Extended80>::denorm_min(), LDBL_MIN - LDBL_TRUE_MIN },
+        { "denorm_min / 2", std::numeric_limits<Extended80>::denorm_min() / 2,
+            LDBL_TRUE_MIN / hardware(Extended80(2)) },
+        { "3 * denorm_min / 2", std::numeric_limits<Extended80>::denorm_min() * 3 / 2,
+            LDBL_TRUE_MIN * 3 / hardware(Extended80(2)) },
+        { "min - denorm_min",
+            std::numeric_limits<Extended80>::min() - std::numeric_limits<Extended80>::denorm_min(),
+            LDBL_MIN - LDBL_TRUE_MIN },
     };
     for (const auto& c : cases)
         EXPECT_EQ(show(bits_of(c.got)), show(bits_of(c.want))) << c.what;
@@ -392,7 +402,10 @@ TEST(Extended80, SpecialValues)
 // The core's long double literals, from their decimal text through quad
 // precision (the path a literal takes where long double is quad precision)
 // and directly.
-#define LITERAL(x) { x##Q, x##L, #x }
+#define LITERAL(x)                                                                                           \
+    {                                                                                                        \
+        x##Q, x##L, #x                                                                                       \
+    }
 struct Literal {
     __float128 quad;
     long double native;
@@ -402,19 +415,57 @@ struct Literal {
 TEST(Extended80, LiteralsThroughQuadPrecisionKeepTheirNearestValue)
 {
     const Literal literals[] = {
-        LITERAL(0.025), LITERAL(0.05), LITERAL(0.06), LITERAL(0.0), LITERAL(0.1208650973866179e-2), LITERAL(0.12),
-        LITERAL(0.15), LITERAL(0.17), LITERAL(0.18), LITERAL(0.2), LITERAL(0.5395239384953e-5), LITERAL(0.5),
-        LITERAL(0.67449), LITERAL(1.0364334), LITERAL(1.0), LITERAL(1.150349), LITERAL(1.231739572450155),
-        LITERAL(1.281552), LITERAL(1.40961), LITERAL(1.4395315), LITERAL(1.644854), LITERAL(1.959964),
-        LITERAL(100.0), LITERAL(1e-10), LITERAL(1e-12), LITERAL(2.053749), LITERAL(2.326348),
-        LITERAL(2.5066282746310005), LITERAL(2.575829), LITERAL(2147483647.0), LITERAL(24.01409824083091),
-        LITERAL(4.5), LITERAL(4.656613e-10), LITERAL(5.5), LITERAL(5e-12), LITERAL(6.283185307179586477),
-        LITERAL(76.18009172947146), LITERAL(86.50532032941677), LITERAL(95.0), LITERAL(0.005), LITERAL(8.75),
-        LITERAL(0.1), LITERAL(1e-300), LITERAL(1e300), LITERAL(3.4e-4950), LITERAL(1.1e4932),
+        LITERAL(0.025),
+        LITERAL(0.05),
+        LITERAL(0.06),
+        LITERAL(0.0),
+        LITERAL(0.1208650973866179e-2),
+        LITERAL(0.12),
+        LITERAL(0.15),
+        LITERAL(0.17),
+        LITERAL(0.18),
+        LITERAL(0.2),
+        LITERAL(0.5395239384953e-5),
+        LITERAL(0.5),
+        LITERAL(0.67449),
+        LITERAL(1.0364334),
+        LITERAL(1.0),
+        LITERAL(1.150349),
+        LITERAL(1.231739572450155),
+        LITERAL(1.281552),
+        LITERAL(1.40961),
+        LITERAL(1.4395315),
+        LITERAL(1.644854),
+        LITERAL(1.959964),
+        LITERAL(100.0),
+        LITERAL(1e-10),
+        LITERAL(1e-12),
+        LITERAL(2.053749),
+        LITERAL(2.326348),
+        LITERAL(2.5066282746310005),
+        LITERAL(2.575829),
+        LITERAL(2147483647.0),
+        LITERAL(24.01409824083091),
+        LITERAL(4.5),
+        LITERAL(4.656613e-10),
+        LITERAL(5.5),
+        LITERAL(5e-12),
+        LITERAL(6.283185307179586477),
+        LITERAL(76.18009172947146),
+        LITERAL(86.50532032941677),
+        LITERAL(95.0),
+        LITERAL(0.005),
+        LITERAL(8.75),
+        LITERAL(0.1),
+        LITERAL(1e-300),
+        LITERAL(1e300),
+        LITERAL(3.4e-4950),
+        LITERAL(1.1e4932),
     };
     for (const Literal& l : literals) {
         EXPECT_EQ(show(bits_of(Extended80::FromFloat(l.quad, 113, true))), show(bits_of(l.native))) << l.text;
-        EXPECT_EQ(show(bits_of(Extended80::FromFloat(l.native, 64, true))), show(bits_of(l.native))) << l.text;
+        EXPECT_EQ(show(bits_of(Extended80::FromFloat(l.native, 64, true))), show(bits_of(l.native)))
+            << l.text;
     }
     // A quad value halfway between two 80-bit values: the decimal it came
     // from might lie on either side, so it is refused.
@@ -464,7 +515,8 @@ long count_misrounded(const char* name, const std::vector<std::array<Extended80,
 {
     long misrounded = 0;
     for (const auto& [x, y] : arguments) {
-        const __float128 quad = quadFunction(static_cast<__float128>(hardware(x)), static_cast<__float128>(hardware(y)));
+        const __float128 quad
+            = quadFunction(static_cast<__float128>(hardware(x)), static_cast<__float128>(hardware(y)));
         if (quad_halfway(quad))
             continue;
         const Bits got = bits_of(modelFunction(x, y));
@@ -486,19 +538,22 @@ std::vector<std::array<Extended80, 2>> single(const std::vector<Extended80>& xs)
 
 long misrounded_exp(const std::vector<Extended80>& xs)
 {
-    return count_misrounded("exp", single(xs), [](Extended80 x, Extended80) { return exp(x); },
+    return count_misrounded(
+        "exp", single(xs), [](Extended80 x, Extended80) { return exp(x); },
         [](__float128 x, __float128) { return expq(x); });
 }
 
 long misrounded_log(const std::vector<Extended80>& xs)
 {
-    return count_misrounded("log", single(xs), [](Extended80 x, Extended80) { return log(x); },
+    return count_misrounded(
+        "log", single(xs), [](Extended80 x, Extended80) { return log(x); },
         [](__float128 x, __float128) { return logq(x); });
 }
 
 long misrounded_pow(const std::vector<std::array<Extended80, 2>>& pairs)
 {
-    return count_misrounded("pow", pairs, [](Extended80 x, Extended80 y) { return pow(x, y); },
+    return count_misrounded(
+        "pow", pairs, [](Extended80 x, Extended80 y) { return pow(x, y); },
         [](__float128 x, __float128 y) { return powq(x, y); });
 }
 
@@ -520,8 +575,8 @@ TEST(Extended80, ExpLogPowOnTheCoresArgumentsAreCorrectlyRounded)
 
     std::vector<Extended80> moderate;
     for (long i = 0; i < count; ++i)
-        moderate.push_back(model(std::ldexp(static_cast<long double>(random() | 1) / 0x1p64L,
-            static_cast<int>(random() % 64) - 32)));
+        moderate.push_back(model(std::ldexp(
+            static_cast<long double>(random() | 1) / 0x1p64L, static_cast<int>(random() % 64) - 32)));
     EXPECT_EQ(misrounded_log(moderate), 0);
 
     std::vector<Extended80> exponents { Extended80(1), Extended80(-1), Extended80(0) };
@@ -548,8 +603,9 @@ TEST(Extended80, ExpLogPowOverTheirRangeAreCorrectlyRounded)
     std::vector<std::array<Extended80, 2>> pairs;
     for (long i = 0; i < count; ++i) {
         any.push_back(operands.any());
-        exponents.push_back(
-            i % 2 ? operands.any() : operands.finite(static_cast<std::uint16_t>(0x3FF0 + operands.bits64() % 29)));
+        exponents.push_back(i % 2
+                ? operands.any()
+                : operands.finite(static_cast<std::uint16_t>(0x3FF0 + operands.bits64() % 29)));
         pairs.push_back({ operands.any(), i % 2 ? second.near_unity() : second.any() });
     }
     EXPECT_EQ(misrounded_log(any), 0);
@@ -564,8 +620,8 @@ TEST(Extended80, DecomposesAsTheNativeReader)
         const Extended80 x = operands.any();
         const ExtendedParts got = DecomposeExtended(x);
         const ExtendedParts want = DecomposeExtended(hardware(x));
-        ASSERT_TRUE(got.kind == want.kind && got.negative == want.negative && got.significand == want.significand
-            && got.exponent == want.exponent)
+        ASSERT_TRUE(got.kind == want.kind && got.negative == want.negative
+            && got.significand == want.significand && got.exponent == want.exponent)
             << show(bits_of(x));
         if (got.kind == ExtendedParts::Kind::Finite) {
             ASSERT_EQ(hardware(x), static_cast<long double>(x));

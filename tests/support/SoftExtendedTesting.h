@@ -15,25 +15,46 @@
 
 namespace kelvane {
 
-inline bool operator==(Extended80 a, long double b) { return a == ExtendedOf(b); }
-inline std::partial_ordering operator<=>(Extended80 a, long double b) { return a <=> ExtendedOf(b); }
+inline bool operator==(Extended80 a, long double b)
+{
+    return a == ExtendedOf(b);
+}
+inline std::partial_ordering operator<=>(Extended80 a, long double b)
+{
+    return a <=> ExtendedOf(b);
+}
 
-inline std::ostream& operator<<(std::ostream& out, Extended80 x) { return out << static_cast<long double>(x); }
+inline std::ostream& operator<<(std::ostream& out, Extended80 x)
+{
+    return out << static_cast<long double>(x);
+}
 
 namespace soft_testing {
-inline double AsDouble(Extended80 x) { return static_cast<double>(x); }
-inline double AsDouble(long double x) { return static_cast<double>(x); }
-inline double AsDouble(double x) { return x; }
-template <std::integral I> double AsDouble(I x) { return static_cast<double>(x); }
+inline double AsDouble(Extended80 x)
+{
+    return static_cast<double>(x);
+}
+inline double AsDouble(long double x)
+{
+    return static_cast<double>(x);
+}
+inline double AsDouble(double x)
+{
+    return x;
+}
+template <std::integral I> double AsDouble(I x)
+{
+    return static_cast<double>(x);
+}
 } // namespace soft_testing
 
 } // namespace kelvane
 
 #undef EXPECT_NEAR
 #undef ASSERT_NEAR
-#define EXPECT_NEAR(a, b, error)                                                                                  \
-    EXPECT_PRED_FORMAT3(::testing::internal::DoubleNearPredFormat, ::kelvane::soft_testing::AsDouble(a),          \
+#define EXPECT_NEAR(a, b, error)                                                                             \
+    EXPECT_PRED_FORMAT3(::testing::internal::DoubleNearPredFormat, ::kelvane::soft_testing::AsDouble(a),     \
         ::kelvane::soft_testing::AsDouble(b), ::kelvane::soft_testing::AsDouble(error))
-#define ASSERT_NEAR(a, b, error)                                                                                  \
-    ASSERT_PRED_FORMAT3(::testing::internal::DoubleNearPredFormat, ::kelvane::soft_testing::AsDouble(a),          \
+#define ASSERT_NEAR(a, b, error)                                                                             \
+    ASSERT_PRED_FORMAT3(::testing::internal::DoubleNearPredFormat, ::kelvane::soft_testing::AsDouble(a),     \
         ::kelvane::soft_testing::AsDouble(b), ::kelvane::soft_testing::AsDouble(error))

@@ -84,7 +84,8 @@ TEST(DecideAttempt, AttemptsOnABoundaryGoToTheExtendedAttempt)
                 const extended x = sign * kelvane::sqrt(boundary.bound(u));
                 const extended w = (x * u / NormalUniformSpan() + 1) / 2;
                 const Attempt attempt { z1,
-                    static_cast<std::int32_t>(std::lround(static_cast<long double>(w / UniformFromCombination(1)))) };
+                    static_cast<std::int32_t>(
+                        std::lround(static_cast<long double>(w / UniformFromCombination(1)))) };
                 if (std::fabs(DoubleSquare(attempt) - static_cast<double>(boundary.bound(u)))
                     >= kAttemptMargin / 2)
                     continue;
