@@ -46,20 +46,20 @@ inline void tally_simulated_case(
     const SimulatedCaseCriteria& criteria, const tVector& y, BaseRateTally& tally)
 {
     const int m = criteria.m;
-    const extended large = std::fabs(criteria.large_cutoff);
+    const extended large = fabs(criteria.large_cutoff);
     const extended ybar = vector_mean(m, y);
     int c_low = 0;
     int c_dev = 0;
     for (int i = 1; i <= m; ++i) {
         if (y[i] < criteria.low_cutoff)
             ++c_low;
-        if (std::fabs((y[i] - ybar) / criteria.sd_dev[i]) > large)
+        if (fabs((y[i] - ybar) / criteria.sd_dev[i]) > large)
             ++c_dev;
     }
     int c_pair = 0;
     for (int i = 1; i <= m; ++i)
         for (int j = i + 1; j <= m; ++j)
-            if (std::fabs((y[i] - y[j]) / criteria.sd_diff(i, j)) > large)
+            if (fabs((y[i] - y[j]) / criteria.sd_diff(i, j)) > large)
                 ++c_pair;
     if (c_low >= criteria.kLow)
         ++tally.low;

@@ -182,14 +182,14 @@ std::uint32_t tally_baseline(const CaseBounds& b, const CaseBatch& batch, int ca
     return tally_any<2>(b, batch, cases, tally);
 }
 
-[[gnu::target("avx2")]] std::uint32_t tally_avx2(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+KELVANE_SIMD_TARGET("avx2")
+std::uint32_t tally_avx2(const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
 {
     return tally_any<4>(b, batch, cases, tally);
 }
 
-[[gnu::target("avx512f")]] std::uint32_t tally_avx512(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+KELVANE_SIMD_TARGET("avx512f")
+std::uint32_t tally_avx512(const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
 {
     return tally_any<8>(b, batch, cases, tally);
 }
