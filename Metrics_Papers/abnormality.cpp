@@ -55,7 +55,7 @@ void deviation_abnormality(const tVector& Dev_vec, const tBoolean_vector& requir
         // A zero deviation is settled without integrating over an empty range,
         // which could never meet the integral's relative convergence test.
         if (d != 0) {
-            sameDirection = 100 * normal_upper_tail(std::fabs(d) / SD_DevMean[i]);
+            sameDirection = 100 * normal_upper_tail(fabs(d) / SD_DevMean[i]);
             eitherSign = 2 * sameDirection;
         }
         DevAbn1_vec[i] = sameDirection;
@@ -77,7 +77,7 @@ void pairwise_abnormality(
                 continue;
             const extended d = x[j] - x[i];
             A(i, j) = d;
-            A(j, i) = 100 * (1 - normal.CumulativeProbability(std::fabs(d / D(j, i))));
+            A(j, i) = 100 * (1 - normal.CumulativeProbability(fabs(d / D(j, i))));
         }
     }
 }
@@ -93,13 +93,13 @@ void count_abnormal(const tVector& z, const tVector& Dev_vec, const tVector& SD_
             continue;
         if (z[i] < low_cutoff)
             ++low;
-        if (std::fabs(Dev_vec[i]) / SD_DevMean[i] > large_cutoff)
+        if (fabs(Dev_vec[i]) / SD_DevMean[i] > large_cutoff)
             ++dev;
     }
     int pair = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j < i; ++j)
-            if (required[i] && required[j] && std::fabs(A(i, j) / D(j, i)) > large_cutoff)
+            if (required[i] && required[j] && fabs(A(i, j) / D(j, i)) > large_cutoff)
                 ++pair;
     kLow = low;
     kDev = dev;

@@ -8,7 +8,7 @@ namespace kelvane {
 
 extended sd_of_difference(extended r, extended a, extended b)
 {
-    return std::sqrt(a * a + b * b - 2 * a * b * r);
+    return sqrt(a * a + b * b - 2 * a * b * r);
 }
 
 void sd_of_deviations_compact(int m, const tVector& s, const tMatrix& R, tVector& d)
@@ -22,7 +22,7 @@ void sd_of_deviations_compact(int m, const tVector& s, const tMatrix& R, tVector
     tVector q;
     matrix_row_means(C, m, q);
     for (int i = 1; i <= m; ++i)
-        d[i] = std::sqrt((C(i, i) + g) - 2 * q[i]);
+        d[i] = sqrt((C(i, i) + g) - 2 * q[i]);
 }
 
 void sd_of_pairwise_differences_compact(int m, const tVector& s, const tMatrix& R, tMatrix& D)

@@ -25,7 +25,7 @@ void sem_of_deviations(const tVector& sem, int n, const tBoolean_vector& require
         if (!required[i])
             continue;
         const double square = static_cast<double>(sems[i] * sems[i]);
-        SEM_Diffs_Mean[i] = std::sqrt((static_cast<extended>(m - 2) / m) * square + sumOfSquares / (m * m));
+        SEM_Diffs_Mean[i] = sqrt((static_cast<extended>(m - 2) / m) * square + sumOfSquares / (m * m));
     }
 }
 
@@ -35,7 +35,7 @@ void sem_of_pairwise_differences(int n, const tVector& sem, const tBoolean_vecto
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j)
             if (required[i] && required[j])
-                SEMdiff(i, j) = std::sqrt(sem[j] * sem[j] + sem[i] * sem[i]);
+                SEMdiff(i, j) = sqrt(sem[j] * sem[j] + sem[i] * sem[i]);
 }
 
 void deviation_reliability(int n, const tVector& x, const tBoolean_vector& required,
@@ -62,7 +62,7 @@ void deviation_reliability(int n, const tVector& x, const tBoolean_vector& requi
         // The integral over an empty range can never meet the relative
         // convergence test, so a zero deviation is settled without it.
         if (d != 0) {
-            p1 = normal_upper_tail(std::fabs(d) / se);
+            p1 = normal_upper_tail(fabs(d) / se);
             p2 = 2 * p1;
         }
         Dev_vec[i] = d;
@@ -92,7 +92,7 @@ void pairwise_reliability(int n, const tVector& x, const tVector& sem, const tBo
             P(i, j) = d;
             Lim(j, i) = z_c * se + d;
             Lim(i, j) = d - z_c * se;
-            P(j, i) = 1 - normal.CumulativeProbability(std::fabs(d / se));
+            P(j, i) = 1 - normal.CumulativeProbability(fabs(d / se));
         }
     }
 }

@@ -9,7 +9,7 @@ namespace kelvane {
 void sem_vector(int n, const tVector& SDs_vec, const tVector& rels_vec, tVector& SEMs_vec)
 {
     for (int i = 1; i <= n; ++i)
-        SEMs_vec[i] = SDs_vec[i] * std::sqrt(1 - rels_vec[i]);
+        SEMs_vec[i] = SDs_vec[i] * sqrt(1 - rels_vec[i]);
 }
 
 void rescale_scores(const tVector& x, const tVector& mean, const tVector& sd, int n,

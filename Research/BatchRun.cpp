@@ -4,8 +4,10 @@
 #include "Research/CaseCompute.h"
 #include "Research/RecordColumns.h"
 
+#if KELVANE_THREADS
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
+#endif
 
 #include <cstddef>
 #include <optional>
@@ -79,27 +81,36 @@ void ComputeRow(
     pending.output = csv ? csv->Line(record) : JsonLine(record) + '\n';
 }
 
+// Calls compute(i) for every i below `count`: on every core with oneTBB,
+// else in order on this thread.
+template <typename Compute> void ForEachIndex(std::size_t count, const Compute& compute)
+{
+#if KELVANE_THREADS
+    tbb::parallel_for(
+        tbb::blocked_range<std::size_t>(0, count, 1), [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                compute(i);
+        });
+#else
+    for (std::size_t i = 0; i < count; ++i)
+        compute(i);
+#endif
+}
+
 // Computes the rows on every core; a row whose simulation has not run yet
 // is computed again after the simulations it and the others wanted, so each
 // row is computed as if its simulation had always been known.
 void ComputeRows(std::vector<PendingRow>& rows, const BatchSettings& settings, BaseRateCache& baseRates,
     const CsvRecordWriter* csv)
 {
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, rows.size(), 1),
-        [&](const tbb::blocked_range<std::size_t>& range) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i)
-                ComputeRow(rows[i], settings, baseRates, csv);
-        });
+    ForEachIndex(rows.size(), [&](std::size_t i) { ComputeRow(rows[i], settings, baseRates, csv); });
     baseRates.RunWantedSimulations();
     std::vector<std::size_t> waiting;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].waits)
             waiting.push_back(i);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, waiting.size(), 1),
-        [&](const tbb::blocked_range<std::size_t>& range) {
-            for (std::size_t i = range.begin(); i != range.end(); ++i)
-                ComputeRow(rows[waiting[i]], settings, baseRates, csv);
-        });
+    ForEachIndex(
+        waiting.size(), [&](std::size_t i) { ComputeRow(rows[waiting[i]], settings, baseRates, csv); });
 }
 
 } // namespace

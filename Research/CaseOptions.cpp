@@ -1,7 +1,8 @@
 #include "Research/CaseOptions.h"
 
+#include "numfmt/NumberFormat.h"
+
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace kelvane {
@@ -53,13 +54,10 @@ std::string DifferencesName(const ReportOptions& options)
     return options.Pairs_vs_Deviations == 0 ? "pairwise" : "deviations";
 }
 
-// The shortest text that reads back as the same double: "15.87", "25".
+// "15.87", "25": the percentages have at most two decimals.
 std::string CriterionPercentText(int row)
 {
-    char text[32];
-    const std::to_chars_result written = std::to_chars(
-        std::begin(text), std::end(text), kCriterionPercents.at(static_cast<std::size_t>(row)));
-    return std::string(text, written.ptr);
+    return FormatWithoutTrailingZeros(kCriterionPercents.at(static_cast<std::size_t>(row)), 2, '.');
 }
 
 std::string CaseOptionValues(CaseOption option)

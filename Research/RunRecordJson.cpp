@@ -127,7 +127,7 @@ Json Mahalanobis(const AnalysisRun& run)
 double BaseRateStandardErrorPercent(extended percent, long cases)
 {
     const extended p = percent / 100;
-    return Figure(100 * std::sqrt(p * (1 - p) / cases));
+    return Figure(100 * sqrt(p * (1 - p) / cases));
 }
 
 Json RunRecordJson(const AnalysisRun& run, const ReportOptions& options, UniformState start)

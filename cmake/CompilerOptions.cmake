@@ -20,10 +20,14 @@ function(kelvane_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvane_test_support GTest::gtest_main)
+  if(KELVANE_SOFT_EXTENDED)
+    # Tests written for long double, run on the software model.
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/SoftExtendedTesting.h)
+  endif()
   if(EMSCRIPTEN)
     # One ctest entry per program, run under Node; listing the tests would
     # start every program once more at build time.
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${KELVANE_NODE_SKIPPED_TESTS})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
@@ -65,8 +69,16 @@ endfunction()
 # kelvane_module_tests(name LIBS libs...): one GoogleTest program made of
 # every *_test.cpp file in the current folder.
 function(kelvane_module_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;X87_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(EMSCRIPTEN)
+    # Tests whose reference is the x87 long double itself (its bits, or the C
+    # library printing it) have no reference where long double is another
+    # format.
+    foreach(file ${ARG_X87_ONLY})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    endforeach()
+  endif()
   if(sources)
     kelvane_add_gtest(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
   endif()

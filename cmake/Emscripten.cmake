@@ -18,14 +18,16 @@ set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/emscripten CACHE PATH "" FORCE)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The numbers are the desktop's only where the C library prints long double
-# as itself. The programs run under Node (kelvane-report and the tests) carry
+# The programs run under Node (kelvane-report and the tests) carry
 # their module inside their script, since Node's loader cannot fetch a .wasm
 # file beside it by path, and read and write the real files; the web page's
 # engine (KELVANE_WEB_PAGE) sets its own options.
 set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_WEB_PAGE>>>")
-add_link_options(-sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 "$<${node_program}:-sSINGLE_FILE=1>"
+add_link_options(-sALLOW_MEMORY_GROWTH=1 "$<${node_program}:-sSINGLE_FILE=1>"
   "$<${node_program}:-sENVIRONMENT=node>" "$<${node_program}:-sNODERAWFS=1>" "$<${node_program}:-sEXIT_RUNTIME=1>")
+# ctest runs the programs under Node (found by its whole path, with none of
+# the options that emcmake would add), and Python's scripts as themselves.
+find_program(KELVANE_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KELVANE_NODE} CACHE FILEPATH "" FORCE)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-# ctest runs the programs under Node.
-set(CMAKE_CROSSCOMPILING_EMULATOR node CACHE FILEPATH "" FORCE)
+set_property(TARGET Python3::Interpreter PROPERTY CROSSCOMPILING_EMULATOR "")

@@ -20,15 +20,15 @@ std::string MessageText(ArgumentCheck)
 
 bool ApproxEqual(extended a, extended b)
 {
-    return std::fabs(a - b) < kTolerance;
+    return fabs(a - b) < kTolerance;
 }
 
 bool IsInteger(extended x)
 {
-    if (std::fabs(x) >= kIntegerLimit)
+    if (fabs(x) >= kIntegerLimit)
         return false;
     // nearbyint rounds half to even under the default rounding mode.
-    return ApproxEqual(std::nearbyint(x), x);
+    return ApproxEqual(nearbyint(x), x);
 }
 
 bool FailIf(bool condition, ArgumentCheck check)

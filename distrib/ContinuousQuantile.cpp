@@ -55,11 +55,11 @@ extended tContinuous_distribution::Quantile(extended p) const
             lo = x;
         if (d >= 0)
             hi = x;
-        if ((hi - lo) * f > std::fabs(2 * d))
+        if ((hi - lo) * f > fabs(2 * d))
             x = x - d / f;
         else
             x = (lo + hi) / 2;
-    } while (!(std::fabs(x - xOld) < kTolerance));
+    } while (!(fabs(x - xOld) < kTolerance));
     return x;
 }
 

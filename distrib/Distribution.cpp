@@ -52,7 +52,7 @@ extended tDistribution::CumulativeProbability(extended x) const
     // A NaN is neither below, above nor inside the support; handing it on to
     // IntervalProbability would ask the concrete class back without end. It
     // is refused with the empty-message error that GammaP gives a NaN.
-    FailIf(std::isnan(x), ArgumentCheck::NumberWithinIntegerLimit);
+    FailIf(isnan(x), ArgumentCheck::NumberWithinIntegerLimit);
     if (m_SupportLow > x)
         return 0;
     if (x >= m_SupportHigh)
@@ -93,7 +93,7 @@ bool tDistribution::HasVariance() const
 extended tDistribution::StdDev() const
 {
     FailIf(!HasVariance(), ArgumentCheck::HasVariance);
-    return std::sqrt(Variance());
+    return sqrt(Variance());
 }
 
 extended tDistribution::RandomValue()

@@ -3,6 +3,7 @@
 // the distribution function uses the Wilson-Hilferty cube-root normal
 // approximation.
 #include "distrib/Distributions.h"
+#include "distrib/ExtendedConstants.h"
 #include "distrib/GammaFunctions.h"
 #include "distrib/Tolerance.h"
 #include "distrib/UniformRandom.h"
@@ -31,7 +32,7 @@ bool tGamma_distribution::SetParameters(extended p1, extended p2, extended p3)
     tContinuous_distribution::SetParameters(p1, p2, p3);
     m_Shape = p1;
     m_Rate = p2;
-    m_LogDensityOffset = m_Shape * std::log(m_Rate) - LnGamma(m_Shape);
+    m_LogDensityOffset = m_Shape * log(m_Rate) - LnGamma(m_Shape);
     m_SupportLow = 0;
     m_SupportHigh = kIntegerLimit;
 
@@ -39,13 +40,11 @@ bool tGamma_distribution::SetParameters(extended p1, extended p2, extended p3)
     if (alpha > 1) {
         // Ends of the v-range of the ratio-of-uniforms rectangle for the
         // variable shifted by the mode alpha - 1.
-        const extended s = std::sqrt(2 * alpha - 1);
-        m_DrawConst1 = (1 - s)
-            * std::sqrt(std::exp((alpha - 1) * (std::log(alpha - s) - std::log(alpha - 1)) + s - 1));
-        m_DrawConst2 = (1 + s)
-            * std::sqrt(std::exp((alpha - 1) * (std::log(alpha + s) - std::log(alpha - 1)) - s - 1));
+        const extended s = sqrt(2 * alpha - 1);
+        m_DrawConst1 = (1 - s) * sqrt(exp((alpha - 1) * (log(alpha - s) - log(alpha - 1)) + s - 1));
+        m_DrawConst2 = (1 + s) * sqrt(exp((alpha - 1) * (log(alpha + s) - log(alpha - 1)) - s - 1));
     } else if (alpha < 1) {
-        const extended e = std::exp(1.0L);
+        const extended e = kEulerNumber;
         m_DrawConst1 = (e + alpha) / e;
         m_DrawConst2 = 1 / alpha;
     }
@@ -63,7 +62,7 @@ bool tGamma_distribution::InSupport(extended x) const
 extended tGamma_distribution::Density(extended x) const
 {
     if (InSupport(x) && x > 0)
-        return std::exp((m_Shape - 1) * std::log(x) + m_LogDensityOffset - m_Rate * x);
+        return exp((m_Shape - 1) * log(x) + m_LogDensityOffset - m_Rate * x);
     if (ApproxEqual(m_Shape, 1) && x == 0)
         return m_Rate; // the exponential density at 0
     return 0;
@@ -82,7 +81,7 @@ extended tGamma_distribution::CumulativeProbability(extended x) const
     }
     if (m_Shape <= 500)
         return GammaP(m_Rate * x, m_Shape);
-    const extended w = std::pow(m_Rate * x / m_Shape, 1.0L / 3) - 1 + 1 / (9 * m_Shape);
+    const extended w = pow(m_Rate * x / m_Shape, 1.0L / 3) - 1 + 1 / (9 * m_Shape);
     const extended p = GammaP(4.5L * m_Shape * (w * w), 0.5L);
     if (w >= 0)
         return (1 + p) / 2;
@@ -118,7 +117,7 @@ extended DrawAboveShapeOne(extended alpha, extended vLow, extended vHigh)
         const extended reach = x >= 0 ? y : alpha - 1;
         if (-u * s <= (2 * u * u - 2) * reach || y <= 0)
             continue;
-        if (2 * std::log(u) + x <= (alpha - 1) * std::log(1 + x / (alpha - 1)))
+        if (2 * log(u) + x <= (alpha - 1) * log(1 + x / (alpha - 1)))
             return y;
     }
 }
@@ -133,12 +132,12 @@ extended DrawBelowShapeOne(extended alpha, extended mix, extended power)
         const extended p = mix * u;
         const extended u2 = UniformRandom();
         if (p <= 1) {
-            const extended x = std::pow(p, power);
-            if (-x >= std::log(u2))
+            const extended x = pow(p, power);
+            if (-x >= log(u2))
                 return x;
         } else {
-            const extended x = -std::log((mix - p) * power);
-            if (u2 <= std::pow(x, alpha - 1))
+            const extended x = -log((mix - p) * power);
+            if (u2 <= pow(x, alpha - 1))
                 return x;
         }
     }
@@ -151,7 +150,7 @@ extended tGamma_distribution::RandomValue()
 {
     extended value;
     if (m_Shape == 1)
-        value = -std::log(UniformRandom());
+        value = -log(UniformRandom());
     else if (m_Shape > 1)
         value = DrawAboveShapeOne(m_Shape, m_DrawConst1, m_DrawConst2);
     else

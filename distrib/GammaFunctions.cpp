@@ -27,8 +27,8 @@ extended GammaSeries(extended x, extended a)
         term = term * x / ap;
         sum = sum + term;
         n = n + 1;
-    } while (!(std::fabs(term) < std::fabs(sum) * kTolerance || n > 100));
-    return sum * std::exp(a * std::log(x) - x - LnGamma(a));
+    } while (!(fabs(term) < fabs(sum) * kTolerance || n > 100));
+    return sum * exp(a * log(x) - x - LnGamma(a));
 }
 
 // Continued fraction of Q(a, x) = 1 - P(a, x), used for x >= a + 1, where it
@@ -56,8 +56,8 @@ extended GammaContinuedFraction(extended x, extended a)
             g = b1 * fac;
         }
         n = n + 1;
-    } while (!(std::fabs((g - gOld) / g) < kTolerance));
-    return std::exp(a * std::log(x) - x - LnGamma(a)) * g;
+    } while (!(fabs((g - gOld) / g) < kTolerance));
+    return exp(a * log(x) - x - LnGamma(a)) * g;
 }
 
 } // namespace
@@ -77,13 +77,13 @@ extended LnGamma(extended x)
     };
     extended y = x - 1;
     extended t = y + 5.5L;
-    t = (y + 0.5L) * std::log(t) - t;
+    t = (y + 0.5L) * log(t) - t;
     extended s = 1;
     for (const extended c : kCoefficients) {
         y = y + 1;
         s = s + c / y;
     }
-    return std::log(2.5066282746310005L * s) + t;
+    return log(2.5066282746310005L * s) + t;
 }
 
 extended GammaP(extended x, extended a)

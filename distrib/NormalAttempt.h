@@ -4,6 +4,7 @@
 // them with it, so both come to the same decisions and the same values.
 #pragma once
 
+#include "distrib/ExtendedConstants.h"
 #include "matrix_handling/MatrixTypes.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace kelvane {
 // sqrt(2/e): the half-width of the ratio-of-uniforms rectangle.
 inline extended NormalUniformSpan()
 {
-    return std::sqrt(2 / std::exp(1.0L));
+    return sqrt(2 / kEulerNumber);
 }
 
 // The attempt with first uniform u and second uniform w. Returns whether it
@@ -27,7 +28,7 @@ inline bool NormalAttempt(extended u, extended w, extended span, extended& x)
         return true;
     if (s >= 2 / u - 2 * u)
         return false;
-    return s <= -4 * std::log(u);
+    return s <= -4 * log(u);
 }
 
 // The draw of a normal distribution from an accepted attempt's value.

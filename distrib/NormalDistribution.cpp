@@ -2,6 +2,7 @@
 // distribution function through the incomplete gamma function, and draws by
 // the ratio-of-uniforms method.
 #include "distrib/Distributions.h"
+#include "distrib/ExtendedConstants.h"
 #include "distrib/GammaFunctions.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/Tolerance.h"
@@ -26,8 +27,8 @@ bool tNormal_distribution::SetParameters(extended p1, extended p2, extended p3)
     tContinuous_distribution::SetParameters(p1, p2, p3);
     m_MeanValue = p1;
     m_VarianceValue = p2;
-    m_SdValue = std::sqrt(p2);
-    m_LogDensityOffset = -(std::log(6.283185307179586477L) + std::log(p2)) / 2;
+    m_SdValue = sqrt(p2);
+    m_LogDensityOffset = -(kLogTwoPi + log(p2)) / 2;
     m_UniformSpan = NormalUniformSpan();
     return true;
 }
@@ -37,7 +38,7 @@ extended tNormal_distribution::Density(extended x) const
     if (!InSupport(x))
         return 0;
     const extended deviation = x - m_MeanValue;
-    return std::exp(m_LogDensityOffset - deviation * deviation / (2 * m_VarianceValue));
+    return exp(m_LogDensityOffset - deviation * deviation / (2 * m_VarianceValue));
 }
 
 // P(1/2, z^2/2) = erf(|z|/sqrt 2), the probability between -|z| and |z|.

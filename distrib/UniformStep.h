@@ -49,7 +49,7 @@ inline std::int32_t UniformCombination(UniformState state)
 // [4.656613e-10, 0.99999998720955], never 0 or 1.
 constexpr extended UniformFromCombination(std::int32_t z)
 {
-    return z * 4.656613e-10L;
+    return static_cast<extended>(z) * 4.656613e-10L;
 }
 
 // The two components' multipliers raised to a number of steps, each modulo

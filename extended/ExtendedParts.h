@@ -58,53 +58,6 @@ inline ExtendedParts DecomposeExtended(long double value)
     }
     return parts;
 }
-#elif LDBL_MANT_DIG == 113
-// IEEE binary128 (long double in WebAssembly): a 112-bit fraction (bytes 0
-// to 13, little-endian), then 15 bits of biased exponent and the sign. Its
-// 113-bit significand is rounded to 64 bits, to nearest with ties to even,
-// so that the value is read at the precision of the desktop's extended type.
-inline ExtendedParts DecomposeExtended(long double value)
-{
-    static_assert(sizeof(long double) == 16, "the IEEE binary128 format");
-    constexpr int kBias = 16383;
-    constexpr int kFractionBits = 112;
-    unsigned __int128 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    const unsigned __int128 one = 1;
-    unsigned __int128 fraction = bits & ((one << kFractionBits) - 1);
-    const int biased = static_cast<int>((bits >> kFractionBits) & 0x7FFF);
-
-    ExtendedParts parts;
-    parts.negative = (bits >> 127) != 0;
-    if (biased == 0x7FFF) {
-        parts.kind = fraction == 0 ? ExtendedParts::Kind::Infinite : ExtendedParts::Kind::NaN;
-        return parts;
-    }
-    if (biased == 0 && fraction == 0)
-        return parts;
-    unsigned __int128 significand = biased == 0 ? fraction : fraction | one << kFractionBits;
-    int exponent = (biased == 0 ? 1 : biased) - kBias - kFractionBits;
-    int length = 0;
-    while (length < 128 && (significand >> length) != 0)
-        ++length;
-    if (length > 64) {
-        const int drop = length - 64;
-        const unsigned __int128 rest = significand & ((one << drop) - 1);
-        const unsigned __int128 half = one << (drop - 1);
-        significand >>= drop;
-        exponent += drop;
-        if (rest > half || (rest == half && (significand & 1) != 0))
-            ++significand;
-        if ((significand >> 64) != 0) {
-            significand >>= 1;
-            ++exponent;
-        }
-    }
-    parts.kind = ExtendedParts::Kind::Finite;
-    parts.significand = static_cast<std::uint64_t>(significand);
-    parts.exponent = exponent;
-    return parts;
-}
 #endif
 
 } // namespace kelvane

@@ -1,22 +1,14 @@
 // Fixed-capacity vectors and matrices of the statistics, indexed from 1.
 // Every routine works on the leading n entries or n-by-n block, so nothing
-// is ever allocated. "Extended" is the 80-bit x87 format with a 64-bit
-// significand, which is long double with GCC on x86-64.
+// is ever allocated. The entries are extended reals (extended/Extended.h).
 #pragma once
+
+#include "extended/Extended.h"
 
 #include <array>
 #include <cassert>
-#include <limits>
 
 namespace kelvane {
-
-using extended = long double;
-// WebAssembly's long double is binary128: its reports may differ from the
-// desktop's at printed ties.
-#ifndef __EMSCRIPTEN__
-static_assert(std::numeric_limits<extended>::digits == 64,
-    "extended must be the 80-bit format with a 64-bit significand");
-#endif
 
 inline constexpr int kMaxEntries = 20;
 

@@ -130,7 +130,7 @@ void cov_to_cor(const tMatrix& c, int n, tMatrix& r)
     // R[i,i] would otherwise change the divisors of the later entries.
     tVector sd;
     for (int i = 1; i <= n; ++i)
-        sd[i] = std::sqrt(c(i, i));
+        sd[i] = sqrt(c(i, i));
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             r(i, j) = c(i, j) / (sd[j] * sd[i]);
@@ -164,7 +164,7 @@ void invert_matrix(const tMatrix& a, int n, tMatrix& b)
         // The first acceptable pivot, not the largest. Without one the
         // elimination stops and B is left partly reduced.
         int r = k;
-        while (r <= n && std::fabs(work(r, k)) < kPivotTolerance)
+        while (r <= n && fabs(work(r, k)) < kPivotTolerance)
             ++r;
         if (r > n)
             return;
@@ -195,7 +195,7 @@ void choleski_decompose(int n, tMatrix& a)
         ShowInformation(Format("Not pos def 1st : sum=  %2.3f ", { a(1, 1) }));
         return;
     }
-    a(1, 1) = std::sqrt(a(1, 1));
+    a(1, 1) = sqrt(a(1, 1));
     for (int i = 2; i <= n; ++i)
         a(i, 1) = a(i, 1) / a(1, 1);
     for (int j = 2; j <= n; ++j) {
@@ -208,7 +208,7 @@ void choleski_decompose(int n, tMatrix& a)
             ShowInformation(Format("Not pos def 2nd : sum=  %2.9f  i= %2d  j=  %2d", { s, j, j }));
             return;
         }
-        a(j, j) = std::sqrt(s);
+        a(j, j) = sqrt(s);
         for (int i = j + 1; i <= n; ++i) {
             extended t = a(i, j);
             for (int k = 1; k < j; ++k)

@@ -136,7 +136,7 @@ std::string general_text(Decimal d, int precision, char separator)
     return text + (exponent < 0 ? "e-" : "e+") + (power.size() < 2 ? "0" : "") + power;
 }
 
-std::string real_text(long double value, char conversion, int precision, char separator)
+std::string real_text(extended value, char conversion, int precision, char separator)
 {
     const ExtendedParts parts = DecomposeExtended(value);
     // Nothing in the program should produce a NaN or an infinity; should one
@@ -233,7 +233,7 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
     return Format(pattern, args, DecimalSeparator());
 }
 
-std::string FormatWithoutTrailingZeros(long double value, int maxDecimals, char decimalSeparator)
+std::string FormatWithoutTrailingZeros(extended value, int maxDecimals, char decimalSeparator)
 {
     std::string text = real_text(value, 'f', maxDecimals, decimalSeparator);
     drop_trailing_fraction_zeros(text, decimalSeparator);

@@ -9,6 +9,8 @@
 // right-justified and widen when the number needs more room.
 #pragma once
 
+#include "extended/Extended.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,38 +43,54 @@ private:
 // One argument of Format: a real (for %f and %g) or an integer (for %d).
 class FormatArg {
 public:
-    FormatArg(long double value)
+    constexpr FormatArg(extended value)
         : m_real(value)
         , m_isInteger(false)
     {
     }
-    FormatArg(double value)
+    constexpr FormatArg(double value)
         : m_real(value)
         , m_isInteger(false)
     {
     }
-    FormatArg(int value)
+#ifdef KELVANE_SOFT_EXTENDED
+    // A long double literal, as the extended value it stands for.
+    consteval FormatArg(long double value)
+        : FormatArg(extended(value))
+    {
+    }
+#endif
+    constexpr FormatArg(int value)
         : m_integer(value)
         , m_isInteger(true)
     {
     }
-    FormatArg(long value)
+    constexpr FormatArg(long value)
         : m_integer(value)
         , m_isInteger(true)
     {
     }
-    FormatArg(long long value)
+    constexpr FormatArg(long long value)
         : m_integer(value)
         , m_isInteger(true)
     {
     }
 
-    bool IsInteger() const { return m_isInteger; }
-    long double Real() const { return m_isInteger ? static_cast<long double>(m_integer) : m_real; }
-    long long Integer() const { return m_integer; }
+    bool IsInteger() const
+    {
+        return m_isInteger;
+    }
+    extended Real() const
+    {
+        return m_isInteger ? static_cast<extended>(m_integer) : m_real;
+    }
+    long long Integer() const
+    {
+        return m_integer;
+    }
 
 private:
-    long double m_real = 0;
+    extended m_real = 0;
     long long m_integer = 0;
     bool m_isInteger;
 };
@@ -87,6 +105,6 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
 // A real in fixed notation with at most `maxDecimals` decimals, rounded as
 // Format rounds, without trailing zeros or a separator left bare: the
 // pattern "0.############" for 12 decimals (1.5 -> "1.5", 2 -> "2").
-std::string FormatWithoutTrailingZeros(long double value, int maxDecimals, char decimalSeparator);
+std::string FormatWithoutTrailingZeros(extended value, int maxDecimals, char decimalSeparator);
 
 } // namespace kelvane

@@ -15,10 +15,12 @@
 #include "distrib/UniformRandom.h"
 #include "matrix_handling/matrix_handling.h"
 
+#if KELVANE_THREADS
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
 #include <oneapi/tbb/task_arena.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -63,6 +65,7 @@ struct DeviateCursor {
     std::int64_t index;
 };
 
+#if KELVANE_THREADS
 // Runs work(group, worker) for every group on oneTBB's threads, the calling
 // thread among them, and tells whether every thread that ran a group
 // computed in the default floating-point environment. Worker numbers lie in
@@ -115,6 +118,24 @@ private:
     std::optional<tbb::task_arena> m_arena;
     tbb::affinity_partitioner m_affinity;
 };
+#else
+// Without threads (WebAssembly): runs work(group, 0) for every group, in
+// order, on the calling thread, whose floating-point environment
+// simulate_base_rates_if_exact has checked.
+class GroupRunner {
+public:
+    explicit GroupRunner(unsigned) { }
+
+    unsigned workers() const { return 1; }
+
+    template <typename Work> bool run(std::size_t count, const Work& work)
+    {
+        for (std::size_t group = 0; group != count; ++group)
+            work(group, 0);
+        return true;
+    }
+};
+#endif
 
 class ParallelSimulation {
 public:

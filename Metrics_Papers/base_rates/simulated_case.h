@@ -54,18 +54,18 @@ struct SimulatedCaseCounts {
 inline SimulatedCaseCounts count_simulated_case(const SimulatedCaseCriteria& criteria, const tVector& y)
 {
     const int m = criteria.m;
-    const extended large = std::fabs(criteria.large_cutoff);
+    const extended large = fabs(criteria.large_cutoff);
     const extended ybar = vector_mean(m, y);
     SimulatedCaseCounts counts;
     for (int i = 1; i <= m; ++i) {
         if (y[i] < criteria.low_cutoff)
             ++counts.low;
-        if (std::fabs((y[i] - ybar) / criteria.sd_dev[i]) > large)
+        if (fabs((y[i] - ybar) / criteria.sd_dev[i]) > large)
             ++counts.dev;
     }
     for (int i = 1; i <= m; ++i)
         for (int j = i + 1; j <= m; ++j)
-            if (std::fabs((y[i] - y[j]) / criteria.sd_diff(i, j)) > large)
+            if (fabs((y[i] - y[j]) / criteria.sd_diff(i, j)) > large)
                 ++counts.pair;
     return counts;
 }

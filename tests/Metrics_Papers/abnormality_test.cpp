@@ -101,8 +101,9 @@ TEST(CountAbnormal, StrictComparisonsAtTheCutOffs)
 {
     const CountCase cases[] = {
         { "exactly at the cut-offs", -1.644854L, 1.959964L, 1.959964L, -1.644854L, 1.959964L, 0, 0, 0 },
-        { "just beyond", std::nextafter(-1.644854L, -2.0L), std::nextafter(1.959964L, 2.0L),
-            std::nextafter(1.959964L, 2.0L), -1.644854L, 1.959964L, 1, 1, 1 },
+        { "just beyond", nextafter(extended(-1.644854L), extended(-2)),
+            nextafter(extended(1.959964L), extended(2)), nextafter(extended(1.959964L), extended(2)),
+            -1.644854L, 1.959964L, 1, 1, 1 },
         { "negative deviation and difference", 0, -2.0L, -2.0L, -1.644854L, 1.959964L, 0, 1, 1 },
         { "2 SDs under the 2% criterion", -2.0L, 2.0L, 2.0L, -2.053749L, 2.326348L, 0, 0, 0 },
     };
@@ -150,7 +151,8 @@ TEST(CountAbnormal, TwoIndexesHaveBothDeviationsAbnormalOrNeither)
     sd_of_deviations(5, NormSds(), two, NormCorrelations(), sdDev);
     tMatrix sdDiff;
     sd_of_pairwise_differences(5, NormSds(), two, NormCorrelations(), sdDiff);
-    for (const extended difference : { 30.0L, 35.27L, 35.29L, 36.0L, -36.0L }) {
+    const extended differences[] = { 30.0L, 35.27L, 35.29L, 36.0L, -36.0L };
+    for (const extended difference : differences) {
         const tVector scores = VectorFrom({ 100 + difference, 100 });
         tVector dev = VectorFrom({ difference / 2, -difference / 2 });
         tMatrix a;
@@ -158,7 +160,7 @@ TEST(CountAbnormal, TwoIndexesHaveBothDeviationsAbnormalOrNeither)
         int kLow = 0, kDev = 0, kPair = 0;
         count_abnormal(Fill(5, 0), dev, sdDev, a, sdDiff, two, 5, -1.644854L, 1.959964L, kLow, kDev, kPair);
         EXPECT_EQ(kDev, 2 * kPair) << "difference " << difference;
-        EXPECT_EQ(kPair, std::fabs(difference) > 1.959964L * 18 ? 1 : 0) << "difference " << difference;
+        EXPECT_EQ(kPair, kelvane::fabs(difference) > 1.959964L * 18 ? 1 : 0) << "difference " << difference;
     }
 }
 

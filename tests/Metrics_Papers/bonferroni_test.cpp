@@ -58,7 +58,7 @@ TEST(SequentialBonferroniVector, Examples)
         { "exactly at alpha / k", FlagsFrom({ true, true, true, true, false }),
             VectorFrom({ 0.0625L, 0.5L, 0.5L, 0.5L, 0 }), 0.25L, {} },
         { "just below alpha / k", FlagsFrom({ true, true, true, true, false }),
-            VectorFrom({ std::nextafter(0.0625L, 0.0L), 0.5L, 0.5L, 0.5L, 0 }), 0.25L, { 1 } },
+            VectorFrom({ nextafter(extended(0.0625), extended(0)), 0.5L, 0.5L, 0.5L, 0 }), 0.25L, { 1 } },
         { "Index not required neither counted nor flagged", FlagsFrom({ false, true, false, true, true }),
             VectorFrom({ 0, 0.0166L, 0, 0.5L, 0.5L }), 0.05L, { 2 } },
     };

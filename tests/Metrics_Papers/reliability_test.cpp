@@ -1,6 +1,7 @@
 #include "Metrics_Papers/reliability.h"
 
 #include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/ExtendedOf.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ using test_support::VectorFrom;
 // Standard normal upper tail, for checking the Simpson-based probabilities.
 extended UpperTail(extended z)
 {
-    return 0.5L * std::erfc(z / std::sqrt(2.0L));
+    return ExtendedOf(0.5L * std::erfc(static_cast<long double>(z) / std::sqrt(2.0L)));
 }
 
 TEST(SemOfDeviations, AllFiveIndexesToThreeDecimals)
@@ -46,8 +47,8 @@ TEST(SemOfPairwiseDifferences, UpperTriangleOfRequiredPairsOnly)
     tMatrix se;
     se(2, 1) = -7;
     sem_of_pairwise_differences(5, NormSems(), FlagsFrom({ true, true, false, true, true }), se);
-    EXPECT_NEAR(se(1, 2), std::sqrt(72.0L), 1e-12L); // SEMs squared: 27 + 45
-    EXPECT_NEAR(se(4, 5), std::sqrt(40.5L + 38.25L), 1e-12L);
+    EXPECT_NEAR(se(1, 2), sqrt(extended(72)), 1e-12L); // SEMs squared: 27 + 45
+    EXPECT_NEAR(se(4, 5), sqrt(extended(40.5L + 38.25L)), 1e-12L);
     EXPECT_EQ(se(2, 1), 0.0L);
     EXPECT_EQ(se(1, 3), 0.0L);
     EXPECT_EQ(se(3, 4), 0.0L);
@@ -100,7 +101,7 @@ TEST(DeviationReliability, ZeroDeviationNeedsNoIntegral)
 
 TEST(PairwiseReliability, DifferenceIsEarlierMinusLaterIndex)
 {
-    const extended sem = std::sqrt(72.0L);
+    const extended sem = sqrt(extended(72));
     tMatrix p;
     tMatrix lim;
     pairwise_reliability(

@@ -247,8 +247,8 @@ TEST(ComputeExactBaseRate, FreshStartSimulationLiesWithinItsStandardErrors)
         EstimateBaseRates(run);
         ComputeExactBaseRate(run);
         const extended p = run.pctLowExact / 100;
-        const extended se = 100 * std::sqrt(p * (1 - p) / kMonteCarloCases);
-        EXPECT_LT(std::fabs(run.pctLow - run.pctLowExact), 4 * se)
+        const extended se = 100 * sqrt(p * (1 - p) / kMonteCarloCases);
+        EXPECT_LT(fabs(run.pctLow - run.pctLowExact), 4 * se)
             << "criterion " << c.criterion << ", k " << c.kLow << ": " << run.pctLow << " vs "
             << run.pctLowExact;
     }

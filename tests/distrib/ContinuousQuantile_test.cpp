@@ -94,12 +94,12 @@ public:
         m_SupportLow = 0;
         return true;
     }
-    extended Density(extended x) const override { return InSupport(x) ? std::exp(-x) : 0; }
+    extended Density(extended x) const override { return InSupport(x) ? kelvane::exp(-x) : 0; }
     extended CumulativeProbability(extended x) const override
     {
         if (!InSupport(x))
             return tContinuous_distribution::CumulativeProbability(x);
-        return 1 - std::exp(-x);
+        return 1 - kelvane::exp(-x);
     }
     bool HasMean() const override { return false; }
     bool HasVariance() const override { return false; }

@@ -187,13 +187,13 @@ TEST(GammaDistributionTest, DrawsHaveGammaMoments)
         const extended variance = sumOfSquares / count - mean * mean;
         const extended expectedMean = c.shape / c.rate;
         const extended expectedVariance = c.shape / (c.rate * c.rate);
-        EXPECT_NEAR(mean, expectedMean, 4 * std::sqrt(expectedVariance / count));
+        EXPECT_NEAR(mean, expectedMean, 4 * kelvane::sqrt(expectedVariance / count));
         // Var of x^2 about its mean: m4 - m2^2 from the gamma's raw moments.
         const extended a = c.shape;
         const extended b = c.rate;
         const extended m2 = a * (a + 1) / (b * b);
         const extended m4 = a * (a + 1) * (a + 2) * (a + 3) / (b * b * b * b);
-        EXPECT_NEAR(variance, expectedVariance, 4 * std::sqrt((m4 - m2 * m2) / count));
+        EXPECT_NEAR(variance, expectedVariance, 4 * kelvane::sqrt((m4 - m2 * m2) / count));
     }
 }
 

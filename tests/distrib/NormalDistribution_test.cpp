@@ -161,7 +161,7 @@ TEST(NormalDistributionTest, DrawsHaveNormalMoments)
             ++belowMinusOneNinetySix;
     }
     const extended mean = sum / count;
-    EXPECT_NEAR(mean, 0, 4 / std::sqrt(static_cast<extended>(count)));
+    EXPECT_NEAR(mean, 0, 4 / kelvane::sqrt(static_cast<extended>(count)));
     EXPECT_NEAR(sumOfSquares / count - mean * mean, 1, 4 * std::sqrt(2.0L / count));
     EXPECT_NEAR(static_cast<extended>(belowMinusOneNinetySix) / count, 0.025L,
         4 * std::sqrt(0.025L * 0.975L / count));

@@ -53,7 +53,7 @@ TEST_F(CholeskiDecompose, TwoByTwoCorrelationIgnoresAndClearsTheUpperTriangle)
         EXPECT_EQ(a(1, 1), 1);
         EXPECT_EQ(a(1, 2), 0);
         EXPECT_EQ(a(2, 1), r);
-        EXPECT_EQ(a(2, 2), std::sqrt(1 - r * r));
+        EXPECT_EQ(a(2, 2), kelvane::sqrt(1 - r * r));
         EXPECT_NEAR(a(2, 2), 0.96L, 1e-18L);
     }
     EXPECT_TRUE(recorder.messages.empty());
@@ -100,7 +100,7 @@ TEST_F(CholeskiDecompose, DiagonalOfExactlyTheToleranceIsAccepted)
 {
     tMatrix a = MatrixFrom({ { 1e-12L } });
     choleski_decompose(1, a);
-    EXPECT_EQ(a(1, 1), std::sqrt(1e-12L));
+    EXPECT_EQ(a(1, 1), sqrt(extended(1e-12L)));
     tMatrix b = MatrixFrom({ { 1, 0 }, { 0, 1e-12L } });
     choleski_decompose(2, b);
     EXPECT_TRUE(recorder.messages.empty());

@@ -158,7 +158,7 @@ TEST(Format, AbsentWidthAndPrecisionTakePrintfDefaults)
 
 TEST(Format, NotANumberAndInfinityPrintAsWords)
 {
-    const long double infinity = std::numeric_limits<long double>::infinity();
+    constexpr long double infinity = std::numeric_limits<long double>::infinity();
     const FormatCase cases[] = {
         { "%5.0f", std::numeric_limits<long double>::quiet_NaN(), '.', "  NAN", "NaN" },
         { "%5.0f", infinity, '.', "  INF", "infinity" },
@@ -193,7 +193,7 @@ TEST(Format, CopiesLiteralTextAndFillsConversionsInOrder)
         " Chi-square = 7.815 on   3 df,  p value = 0.05000");
     EXPECT_EQ(Format(" Percentage = %3.2f%%", { 17.96 }, '.'), " Percentage = 17.96%");
     EXPECT_EQ(Format("100%% sure", {}, '.'), "100% sure");
-    EXPECT_EQ(Format("Not pos def 2nd : sum=  %2.9f  i= %2d  j=  %2d", { 0.0L, 2, 2 }, '.'),
+    EXPECT_EQ(Format("Not pos def 2nd : sum=  %2.9f  i= %2d  j=  %2d", { 0.0, 2, 2 }, '.'),
         "Not pos def 2nd : sum=  0.000000000  i=  2  j=   2");
     EXPECT_EQ(Format("no conversions", {}, ','), "no conversions");
 }
@@ -242,7 +242,7 @@ TEST(Format, RefusesWhatItCannotFormat)
 TEST(FormatWithoutTrailingZeros, DropsTrailingZerosAfterRounding)
 {
     struct Case {
-        long double value;
+        extended value;
         int maxDecimals;
         char separator;
         const char* expected;

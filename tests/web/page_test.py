@@ -78,7 +78,7 @@ CASES = [
     dict(reason="10%, pairwise, low scores", scores=["62", "70", "58", "81", "66", "61"], criterion=3, differences=0),
     dict(reason="2% and notes over two lines", scores=["100", "100", "100", "100", "100", "100"], criterion=5,
          notes="Seen on the ward.\nRetest in six months."),
-    dict(reason="1% and two Indexes only", scores=["", "", "140", "", "45", ""], criterion=6),
+    dict(reason="1%, two Indexes only, one at the top of its range", scores=["", "", "137", "", "45", ""], criterion=6),
     dict(reason="repeated Computes continue the random stream", scores=["80", "95", "99", "", "84", "90"], repeat=3),
 ]
 
@@ -115,11 +115,18 @@ class PageTest(unittest.TestCase):
     # --- helpers ---
 
     def open_page(self, forget=True):
+        """Opens the page; `forget`: with nothing kept from an earlier test,
+        whose kept scores the page would otherwise put back into the fields."""
         self.driver.get(self.url)
-        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        self.wait_until_ready()
         if forget:
             self.driver.execute_script("localStorage.clear()")
+            self.driver.get(self.url)
+            self.wait_until_ready()
         self.assert_no_violations()
+
+    def wait_until_ready(self):
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
 
     def field(self, k):
         return self.driver.find_element(By.ID, f"txtInput{k}")
@@ -141,8 +148,14 @@ class PageTest(unittest.TestCase):
         return computes
 
     def wait_for_computes(self, count):
+        """Waits until `count` Computes are done; a message instead fails at
+        once with its text."""
         WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
-            lambda d: d.execute_script("return document.body.dataset.computes") == str(count))
+            lambda d: d.execute_script("return document.body.dataset.computes") == str(count)
+            or d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+        if self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"):
+            self.fail("the page said: " + self.driver.execute_script(
+                "return document.getElementById('message-text').textContent"))
 
     def message(self):
         dialog = WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
@@ -288,9 +301,14 @@ class PageTest(unittest.TestCase):
                 self.wait_for_computes(1)
                 scroll = self.driver.execute_script("return document.documentElement.scrollWidth")
                 self.assertLessEqual(scroll, width, f"{name}: the page scrolls sideways")
+                # The whole page in one picture: the viewport made as tall as
+                # the page, since Chromium leaves parts beyond the viewport
+                # unpainted in a capture.
                 self.driver.execute_script("window.scrollTo(0, 0)")
-                shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
-                    "format": "png", "captureBeyondViewport": True})
+                full = self.driver.execute_script("return document.documentElement.scrollHeight")
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": full, "deviceScaleFactor": 1, "mobile": mobile})
+                shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
                 with open(os.path.join(OUTPUT, f"kelvane-web-{name}.png"), "wb") as f:
                     f.write(base64.b64decode(shot["data"]))
                 if not mobile:

@@ -122,14 +122,14 @@ void run_baseline(const UniformState (&starts)[kAttemptLanes], int steps, const 
     run_lanes<2>(starts, steps, out);
 }
 
-[[gnu::target("avx2")]] void run_avx2(
-    const UniformState (&starts)[kAttemptLanes], int steps, const AttemptLaneResults& out)
+KELVANE_SIMD_TARGET("avx2")
+void run_avx2(const UniformState (&starts)[kAttemptLanes], int steps, const AttemptLaneResults& out)
 {
     run_lanes<4>(starts, steps, out);
 }
 
-[[gnu::target("avx512f")]] void run_avx512(
-    const UniformState (&starts)[kAttemptLanes], int steps, const AttemptLaneResults& out)
+KELVANE_SIMD_TARGET("avx512f")
+void run_avx512(const UniformState (&starts)[kAttemptLanes], int steps, const AttemptLaneResults& out)
 {
     run_lanes<8>(starts, steps, out);
 }

@@ -197,13 +197,15 @@ std::uint32_t tally_baseline(
     return tally_any<2>(b, batch, cases, tally, laneCounts);
 }
 
-[[gnu::target("avx2")]] std::uint32_t tally_avx2(
+KELVANE_SIMD_TARGET("avx2")
+std::uint32_t tally_avx2(
     const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     return tally_any<4>(b, batch, cases, tally, laneCounts);
 }
 
-[[gnu::target("avx512f")]] std::uint32_t tally_avx512(
+KELVANE_SIMD_TARGET("avx512f")
+std::uint32_t tally_avx512(
     const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     return tally_any<8>(b, batch, cases, tally, laneCounts);

@@ -4,6 +4,7 @@ namespace kelvane {
 
 bool simd_kernel_supported(SimdKernel kernel)
 {
+#if defined(__x86_64__) || defined(__i386__)
     // Also checks that the system saves the wider registers.
     __builtin_cpu_init();
     switch (kernel) {
@@ -15,6 +16,10 @@ bool simd_kernel_supported(SimdKernel kernel)
         return __builtin_cpu_supports("avx512f");
     }
     return false;
+#else
+    // The wider kernels are x86 instruction sets.
+    return kernel == SimdKernel::Baseline;
+#endif
 }
 
 SimdKernel fastest_simd_kernel()

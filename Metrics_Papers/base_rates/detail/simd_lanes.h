@@ -6,6 +6,15 @@
 
 #include <cstdint>
 
+// The wider kernels are x86 instruction sets, compiled for them alone. On
+// other processors (WebAssembly) they are never chosen
+// (simd_kernel_supported) and compile as plain code.
+#if defined(__x86_64__) || defined(__i386__)
+#define KELVANE_SIMD_TARGET(isa) [[gnu::target(isa)]]
+#else
+#define KELVANE_SIMD_TARGET(isa)
+#endif
+
 namespace kelvane {
 
 template <int W> struct SimdLanes {

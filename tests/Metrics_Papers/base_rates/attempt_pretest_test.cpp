@@ -38,7 +38,7 @@ void ExpectAgreesWithExtendedAttempt(Attempt attempt)
     const AttemptOutcome outcome = decide_attempt(attempt.z1, attempt.z2);
     ASSERT_EQ(outcome.accepted, accepted) << attempt.z1 << ", " << attempt.z2;
     if (accepted && !std::isnan(outcome.x)) {
-        ASSERT_LE(std::fabs(outcome.x - exact), kDeviateError) << attempt.z1 << ", " << attempt.z2;
+        ASSERT_LE(kelvane::fabs(outcome.x - exact), kDeviateError) << attempt.z1 << ", " << attempt.z2;
         ASSERT_LE(std::fabs(outcome.x), kDeviateBound);
     }
 }
@@ -59,7 +59,7 @@ struct Boundary {
 const Boundary kBoundaries[] = {
     { "quadratic squeeze", [](extended u) { return 2 * u * u - 8 * u + 6; } },
     { "outer squeeze", [](extended u) { return 2 / u - 2 * u; } },
-    { "logarithm", [](extended u) { return -4 * std::log(u); } },
+    { "logarithm", [](extended u) { return -4 * kelvane::log(u); } },
 };
 
 // The double s = x^2 of an attempt, by the pretest's own expressions.
@@ -81,10 +81,11 @@ TEST(DecideAttempt, AttemptsOnABoundaryGoToTheExtendedAttempt)
         for (std::int32_t z1 = 107374182; z1 < 2040109465; z1 += 98304) {
             const extended u = UniformFromCombination(z1);
             for (const int sign : { -1, 1 }) {
-                const extended x = sign * std::sqrt(boundary.bound(u));
+                const extended x = sign * kelvane::sqrt(boundary.bound(u));
                 const extended w = (x * u / NormalUniformSpan() + 1) / 2;
                 const Attempt attempt { z1,
-                    static_cast<std::int32_t>(std::lround(w / UniformFromCombination(1))) };
+                    static_cast<std::int32_t>(
+                        std::lround(static_cast<long double>(w / UniformFromCombination(1)))) };
                 if (std::fabs(DoubleSquare(attempt) - static_cast<double>(boundary.bound(u)))
                     >= kAttemptMargin / 2)
                     continue;
@@ -162,7 +163,7 @@ TEST_P(AttemptLanes, AgreeWithTheScalarStreamAndTheExtendedAttempt)
                 ASSERT_EQ(x[at] != std::numeric_limits<double>::infinity(), accepted)
                     << "lane " << lane << " step " << step;
                 if (accepted) {
-                    ASSERT_LE(std::fabs(x[at] - exact), kDeviateError);
+                    ASSERT_LE(kelvane::fabs(x[at] - exact), kDeviateError);
                 }
             }
         }

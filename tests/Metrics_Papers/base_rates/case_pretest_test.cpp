@@ -220,7 +220,7 @@ TEST(CasePretest, ProfilesOnACutOffAreLeftToTheExtendedClassifier)
         };
         const Target targets[] = {
             { "low score", c.low_cutoff },
-            { "deviation", 0.25L + large * c.sd_dev[1] / (1 - 1.0L / m) },
+            { "deviation", 0.25L + large * c.sd_dev[1] / (1 - 1 / extended(m)) },
             { "pairwise difference", 0.25L + large * c.sd_diff(1, 2) },
         };
         const auto profile = [&](extended first) {

@@ -15,10 +15,12 @@
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
+#if KELVANE_THREADS
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
 #include <oneapi/tbb/task_arena.h>
+#endif
 
 #include <atomic>
 #include <cfenv>
@@ -86,7 +88,7 @@ Outcome Parallel(const SimulationRun& run, const ParallelSimulationOptions& opti
 // Identical, NaN included (no cases: 0 / 0).
 bool Same(extended a, extended b)
 {
-    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    return (kelvane::isnan(a) && kelvane::isnan(b)) || (a == b && kelvane::signbit(a) == kelvane::signbit(b));
 }
 
 void ExpectSame(const Outcome& parallel, const Outcome& sequential)
@@ -282,6 +284,7 @@ TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
     ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
 
+#if defined(__x86_64__) || defined(__i386__)
     std::uint16_t control;
     asm volatile("fnstcw %0" : "=m"(control));
     const std::uint16_t doublePrecision = (control & ~0x0300) | 0x0200;
@@ -289,8 +292,10 @@ TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
     EXPECT_FALSE(ParallelRunGoesAhead(run, kUniformStartState, SmallRounds()));
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
     asm volatile("fldcw %0" : : "m"(control));
+#endif
 }
 
+#if KELVANE_THREADS
 // A thread inherits the floating-point environment of the thread that
 // creates it, and oneTBB gives its threads the settings that the calling
 // thread's arena captured when it was first used: here rounding upwards,
@@ -330,6 +335,7 @@ TEST(ParallelMonteCarlo, ThreadsOfAnArenaStartedUnderAnotherRoundingMode)
     run.cases = 3000;
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
 }
+#endif
 
 // A correlation block that is not positive definite: the decomposition
 // reports it once per call, and both simulations run on with the partly

@@ -126,7 +126,7 @@ TEST(TallySimulatedCase, StrictComparisonsAndAtLeastTheCaseCount)
     };
     const Case cases[] = {
         { "score at the low cut-off", -1.5L, 0.5L, 100, 1, 3, 3, 0, 0, 0 },
-        { "score just below it", std::nextafter(-1.5L, -2.0L), 0.5L, 100, 1, 3, 3, 1, 0, 0 },
+        { "score just below it", nextafter(extended(-1.5), extended(-2)), 0.5L, 100, 1, 3, 3, 1, 0, 0 },
         { "deviations at the large cut-off", 1.5L, -1.5L, 100, 3, 2, 3, 0, 0, 0 },
         { "deviations beyond it", 1.75L, -1.75L, 100, 3, 2, 3, 0, 1, 0 },
         { "difference at the large cut-off", 1.5L, -1.5L, 2, 3, 3, 1, 0, 0, 0 },
