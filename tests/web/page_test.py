@@ -273,6 +273,54 @@ class PageTest(unittest.TestCase):
             if not message["params"].get("documentURL", "").startswith("chrome"):
                 self.assertIn(scheme, ("file", "data", "blob"), url)
 
+    def with_script_before_the_page(self, source):
+        """Runs `source` in every document before the page's own scripts,
+        until the returned function is called."""
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        return lambda: self.driver.execute_cdp_cmd(
+            "Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+    def faults(self):
+        return self.driver.execute_script("return document.getElementById('faults').textContent")
+
+    def test_storage_that_cannot_be_written_is_said_and_the_page_computes(self):
+        self.open_page()
+        restore = self.with_script_before_the_page(
+            "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
+            " 'QuotaExceededError'); };")
+        try:
+            self.driver.get(self.url)
+            self.wait_until_ready()
+            self.assertIn("does not let Kelvane keep the scores", self.faults())
+            self.assertIn("Kelvane computes all the same", self.faults())
+            self.type_scores(["85", "92", "104", "96", "78", "88"])
+            self.press_compute()
+            self.wait_for_computes(1)
+            self.assertTrue(self.by_name("Report").get_attribute("value").startswith("\nKelvane - "))
+        finally:
+            restore()
+
+    def test_a_write_to_storage_that_fails_is_a_warning_and_the_report_comes(self):
+        self.open_page()
+        self.driver.execute_script(
+            "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
+            " 'QuotaExceededError'); };")
+        self.type_scores(["85", "92", "104", "96", "78", "88"])
+        self.press_compute()
+        self.assertIn("Cannot keep the scores in this browser: The quota has been exceeded.", self.message())
+        self.dismiss_message()
+        self.wait_for_computes(1)
+
+    def test_a_browser_without_webassembly_is_told_so(self):
+        restore = self.with_script_before_the_page("delete window.WebAssembly;")
+        try:
+            self.driver.get(self.url)
+            WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: self.faults())
+            self.assertIn("This browser cannot run WebAssembly, which Kelvane needs to compute", self.faults())
+            self.assertEqual(self.driver.find_element(By.ID, "compute").get_attribute("aria-disabled"), "true")
+        finally:
+            restore()
+
     def check_print(self):
         """Print gives the report in full, in a fixed-width font, then its
         chart, and nothing of the worksheet."""
