@@ -60,8 +60,8 @@ TEST_P(PortableMathAccuracy, StaysWithinItsBoundInUlps)
 
 INSTANTIATE_TEST_SUITE_P(Tables, PortableMathAccuracy,
     testing::Values(AccuracyCase { "exp", portable_exp, test::kExpReferences, 1.0 },
-        // Cody's rational approximations themselves err by a few ulps.
-        AccuracyCase { "normal_cdf", portable_normal_cdf, test::kNormalCdfReferences, 8.0 },
+        // Up to 2 ulps to -8.5, 3 beyond (one more rounding through exp).
+        AccuracyCase { "normal_cdf", portable_normal_cdf, test::kNormalCdfReferences, 3.5 },
         AccuracyCase { "asin", portable_asin, test::kAsinReferences, 1.0 },
         AccuracyCase { "sin", portable_sin, test::kSinReferences, 1.5 },
         AccuracyCase { "cos", portable_cos, test::kCosReferences, 1.5 }),
