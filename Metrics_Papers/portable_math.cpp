@@ -12,10 +12,8 @@
 // tests/Metrics_Papers/portable_math_test.cpp.
 #include "Metrics_Papers/portable_math.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -51,10 +49,11 @@ std::pair<double, double> two_product(double a, double b)
     return { product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow };
 }
 
-// 2^k for -1022 <= k <= 1023, from its bits.
+// 2^k for -1022 <= k <= 1023: a normal double, so every ldexp gives it
+// exactly.
 double power_of_two(int k)
 {
-    return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52);
+    return std::ldexp(1.0, k);
 }
 
 // y * 2^k for -1075 <= k <= 1024 in two exact steps, so that only the last
