@@ -12,8 +12,11 @@
 // tests/Metrics_Papers/portable_math_test.cpp.
 #include "Metrics_Papers/portable_math.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -49,11 +52,23 @@ std::pair<double, double> two_product(double a, double b)
     return { product, ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow };
 }
 
-// 2^k for -1022 <= k <= 1023: a normal double, so every ldexp gives it
-// exactly.
+// 2^k for -1022 <= k <= 1023, from its bits (no library call on the hot
+// path).
 double power_of_two(int k)
 {
-    return std::ldexp(1.0, k);
+    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// x rounded to the nearest integer (ties to even) for |x| < 2^51: adding
+// and removing 1.5 * 2^52 leaves no fraction bits, in IEEE arithmetic
+// alone.
+double nearest_integer(double x)
+{
+    constexpr double kShifter = 0x1.8p52;
+    return (x + kShifter) - kShifter;
 }
 
 // y * 2^k for -1075 <= k <= 1024 in two exact steps, so that only the last
@@ -246,9 +261,17 @@ constexpr NormalTableEntry kNormalTable[137] = {
     { 9.479534822203318e-18, 7.041129563898285e-34, 8.16623563166955e-17 }, // -8.5
 };
 
+// 1 / n, rounded, for the Taylor series' factorials.
+constexpr auto kInverse = [] {
+    std::array<double, 61> inverse {};
+    for (int n = 1; n < 61; ++n)
+        inverse[n] = 1.0 / n;
+    return inverse;
+}();
+
 double lower_normal_cdf_near_table(double y)
 {
-    const double j = std::floor(y * 16 + 0.5);
+    const double j = nearest_integer(y * 16);
     const double c = -j / 16;
     const double h = -y - c; // exact: y and j / 16 differ by at most 1/32
     const NormalTableEntry& entry = kNormalTable[static_cast<int>(j)];
@@ -262,7 +285,7 @@ double lower_normal_cdf_near_table(double y)
         const double nextP = -c * p - (n - 1) * previousP;
         previousP = p;
         p = nextP;
-        power = power * h / (n + 1);
+        power = power * h * kInverse[n + 1];
         const double term = p * power;
         sum += term;
         if (std::fabs(term) + std::fabs(previousTerm) <= 0x1p-60 * std::fabs(sum))
@@ -349,7 +372,7 @@ ReducedAngle reduce_by_half_pi(double x)
 {
     if (!(std::fabs(x) <= kPortableTrigLimit))
         throw std::domain_error("sine or cosine: argument beyond the exactly reduced range");
-    const double n = std::floor(x * kTwoOverPi + 0.5);
+    const double n = nearest_integer(x * kTwoOverPi);
     // Both products are exact, and so is the difference (the two are within
     // a factor of two of each other).
     const double t = x - n * kPio2Part1;
@@ -383,7 +406,7 @@ double portable_exp(double x)
         return std::numeric_limits<double>::infinity();
     if (x < kExpUnderflow)
         return 0;
-    const double k = std::floor(x * kInvLn2 + 0.5);
+    const double k = nearest_integer(x * kInvLn2);
     const double high = x - k * kLn2High;
     const double low = k * kLn2Low;
     const double r = high - low;
