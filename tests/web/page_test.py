@@ -321,6 +321,34 @@ class PageTest(unittest.TestCase):
         finally:
             restore()
 
+    def downloaded(self, button, name):
+        """Presses `button` and returns the bytes of the file it downloads as
+        `name`."""
+        folder = tempfile.mkdtemp(prefix="kelvane-downloads-")
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.driver.find_element(By.ID, button).click()
+        path = os.path.join(folder, name)
+        WebDriverWait(self.driver, 60).until(lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload"))
+        with open(path, "rb") as f:
+            data = f.read()
+        shutil.rmtree(folder, ignore_errors=True)
+        return data
+
+    def test_saved_report_has_the_desktops_line_ends_and_the_chart_saves(self):
+        self.open_page()
+        self.type_scores(["85", "92", "104", "96", "78", "88"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        report = self.by_name("Report").get_attribute("value")
+        saved = self.downloaded("save-report", "results.txt")
+        self.assertEqual(saved, report.replace("\n", "\r\n").encode("utf-8"))
+        self.assertNotIn(b"\r\r", saved)
+        svg = self.downloaded("save-svg", "profile-chart.svg").decode("utf-8")
+        self.assertIn("<svg", svg)
+        self.assertIn("Index score profile", svg)
+        png = self.downloaded("save-png", "profile-chart.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+
     def check_print(self):
         """Print gives the report in full, in a fixed-width font, then its
         chart, and nothing of the worksheet."""
