@@ -1,5 +1,7 @@
 #include "Metrics_Papers/mvn_probability.h"
 
+#include "Metrics_Papers/portable_math.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -28,7 +30,7 @@ double truncated_mean(double t)
     const double cdf = standard_normal_cdf(t);
     if (cdf < 1e-300)
         return t;
-    return -std::exp(-0.5 * t * t) / std::sqrt(2 * std::numbers::pi) / cdf;
+    return -portable_exp(-0.5 * t * t) / std::sqrt(2 * std::numbers::pi) / cdf;
 }
 
 // Cholesky factorization with the variables taken in Genz and Bretz's
@@ -103,7 +105,7 @@ struct GaussLegendreRule {
         , w(nodes)
     {
         for (int i = 0; i < nodes; ++i) {
-            double z = std::cos(std::numbers::pi * (i + 0.75) / (nodes + 0.5));
+            double z = portable_cos(std::numbers::pi * (i + 0.75) / (nodes + 0.5));
             double derivative = 0;
             for (int iteration = 0; iteration < 100; ++iteration) {
                 double p0 = 1;
@@ -147,7 +149,7 @@ double nested_integral(const SeparatedTerm& s, const GaussLegendreRule& rule, in
         const double z = middle + half * rule.x[k];
         for (int j = i + 1; j < s.d; ++j)
             inner[j] = shift[j] + s.l(j, i) * z;
-        sum += rule.w[k] * std::exp(-0.5 * z * z) * nested_integral(s, rule, i + 1, inner);
+        sum += rule.w[k] * portable_exp(-0.5 * z * z) * nested_integral(s, rule, i + 1, inner);
     }
     return sum * half / std::sqrt(2 * std::numbers::pi);
 }
@@ -170,14 +172,14 @@ double closed_form(const OrthantTerm& term)
 
 double standard_normal_cdf(double x)
 {
-    return 0.5 * std::erfc(-x / std::numbers::sqrt2);
+    return portable_normal_cdf(x);
 }
 
 double bivariate_normal_cdf(double h, double k, double rho)
 {
     static const GaussLegendreRule rule(20);
     constexpr int kPanels = 4;
-    const double top = std::asin(rho);
+    const double top = portable_asin(rho);
     const double width = top / kPanels;
     const double sum2 = h * h + k * k;
     double integral = 0;
@@ -185,9 +187,9 @@ double bivariate_normal_cdf(double h, double k, double rho)
         const double middle = (panel + 0.5) * width;
         for (std::size_t i = 0; i < rule.x.size(); ++i) {
             const double theta = middle + 0.5 * width * rule.x[i];
-            const double sine = std::sin(theta);
+            const double sine = portable_sin(theta);
             const double cosine2 = 1 - sine * sine;
-            integral += rule.w[i] * std::exp(-(sum2 - 2 * h * k * sine) / (2 * cosine2));
+            integral += rule.w[i] * portable_exp(-(sum2 - 2 * h * k * sine) / (2 * cosine2));
         }
     }
     integral *= 0.5 * width;

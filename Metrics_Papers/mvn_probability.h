@@ -32,8 +32,8 @@ namespace kelvane {
 
 inline constexpr int kMaxMvnDimension = 5;
 
-// Phi(x), through the complementary error function, so that the lower tail
-// keeps its relative accuracy.
+// Phi(x), with the relative accuracy of the lower tail kept
+// (portable_normal_cdf).
 double standard_normal_cdf(double x);
 
 // P(X < h, Y < k) for standard normal X and Y with correlation rho,

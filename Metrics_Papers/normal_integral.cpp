@@ -1,5 +1,7 @@
 #include "Metrics_Papers/normal_integral.h"
 
+#include "Metrics_Papers/portable_math.h"
+
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -14,7 +16,7 @@ constexpr double kRelativeTolerance = 1e-6;
 
 double std_normal_ordinate(double x)
 {
-    return 0.39894228 * std::exp(-0.5 * x * x);
+    return 0.39894228 * portable_exp(-0.5 * x * x);
 }
 
 double trapezoid_stage(int stage, double a, double b, TrapezoidState& state)

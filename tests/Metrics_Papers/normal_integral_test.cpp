@@ -1,4 +1,5 @@
 #include "Metrics_Papers/normal_integral.h"
+#include "Metrics_Papers/portable_math.h"
 
 #include "tests/support/RecordingPlatform.h"
 
@@ -36,7 +37,7 @@ bool Converged(const std::vector<double>& s, int j)
 TEST(StdNormalOrdinate, UsesTheEightDecimalFactor)
 {
     EXPECT_EQ(std_normal_ordinate(0), 0.39894228);
-    EXPECT_EQ(std_normal_ordinate(1), 0.39894228 * std::exp(-0.5));
+    EXPECT_EQ(std_normal_ordinate(1), 0.39894228 * portable_exp(-0.5));
 }
 
 TEST(TrapezoidStage, RefinesStageByStage)

@@ -273,6 +273,82 @@ class PageTest(unittest.TestCase):
             if not message["params"].get("documentURL", "").startswith("chrome"):
                 self.assertIn(scheme, ("file", "data", "blob"), url)
 
+    def with_script_before_the_page(self, source):
+        """Runs `source` in every document before the page's own scripts,
+        until the returned function is called."""
+        added = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+        return lambda: self.driver.execute_cdp_cmd(
+            "Page.removeScriptToEvaluateOnNewDocument", {"identifier": added["identifier"]})
+
+    def faults(self):
+        return self.driver.execute_script("return document.getElementById('faults').textContent")
+
+    def test_storage_that_cannot_be_written_is_said_and_the_page_computes(self):
+        self.open_page()
+        restore = self.with_script_before_the_page(
+            "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
+            " 'QuotaExceededError'); };")
+        try:
+            self.driver.get(self.url)
+            self.wait_until_ready()
+            self.assertIn("does not let Kelvane keep the scores", self.faults())
+            self.assertIn("Kelvane computes all the same", self.faults())
+            self.type_scores(["85", "92", "104", "96", "78", "88"])
+            self.press_compute()
+            self.wait_for_computes(1)
+            self.assertTrue(self.by_name("Report").get_attribute("value").startswith("\nKelvane - "))
+        finally:
+            restore()
+
+    def test_a_write_to_storage_that_fails_is_a_warning_and_the_report_comes(self):
+        self.open_page()
+        self.driver.execute_script(
+            "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
+            " 'QuotaExceededError'); };")
+        self.type_scores(["85", "92", "104", "96", "78", "88"])
+        self.press_compute()
+        self.assertIn("Cannot keep the scores in this browser: The quota has been exceeded.", self.message())
+        self.dismiss_message()
+        self.wait_for_computes(1)
+
+    def test_a_browser_without_webassembly_is_told_so(self):
+        restore = self.with_script_before_the_page("delete window.WebAssembly;")
+        try:
+            self.driver.get(self.url)
+            WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: self.faults())
+            self.assertIn("This browser cannot run WebAssembly, which Kelvane needs to compute", self.faults())
+            self.assertEqual(self.driver.find_element(By.ID, "compute").get_attribute("aria-disabled"), "true")
+        finally:
+            restore()
+
+    def downloaded(self, button, name):
+        """Presses `button` and returns the bytes of the file it downloads as
+        `name`."""
+        folder = tempfile.mkdtemp(prefix="kelvane-downloads-")
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        self.driver.find_element(By.ID, button).click()
+        path = os.path.join(folder, name)
+        WebDriverWait(self.driver, 60).until(lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload"))
+        with open(path, "rb") as f:
+            data = f.read()
+        shutil.rmtree(folder, ignore_errors=True)
+        return data
+
+    def test_saved_report_has_the_desktops_line_ends_and_the_chart_saves(self):
+        self.open_page()
+        self.type_scores(["85", "92", "104", "96", "78", "88"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        report = self.by_name("Report").get_attribute("value")
+        saved = self.downloaded("save-report", "results.txt")
+        self.assertEqual(saved, report.replace("\n", "\r\n").encode("utf-8"))
+        self.assertNotIn(b"\r\r", saved)
+        svg = self.downloaded("save-svg", "profile-chart.svg").decode("utf-8")
+        self.assertIn("<svg", svg)
+        self.assertIn("Index score profile", svg)
+        png = self.downloaded("save-png", "profile-chart.png")
+        self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+
     def check_print(self):
         """Print gives the report in full, in a fixed-width font, then its
         chart, and nothing of the worksheet."""

@@ -298,10 +298,12 @@
   }
 
   // Keeps the scores for the next visit, as the desktop keeps its data file.
+  // Storage found off when the page opened was said then, in the line that
+  // stays above the worksheet; only a write that fails now is a message.
   function keepScores(texts) {
+    if (!storage) return [];
     const text = call({ call: 'dataFile', scores: texts }).text;
     try {
-      if (!storage) throw new Error('this browser keeps nothing for this page');
       storage.setItem(kStorageKey, text);
       return [];
     } catch (error) {
