@@ -28,8 +28,27 @@ struct Process {
 // The child's user when the test runs as root: root may open any folder.
 constexpr uid_t kNobody = 65534;
 
+// The program where the ordinary user can run it: the build tree may lie in
+// a folder that user cannot enter (a clone in /root, or in a private
+// temporary folder), so a copy goes into a fresh folder anyone may enter.
+std::string ProgramForAnOrdinaryUser()
+{
+    const std::filesystem::path folder = ::testing::TempDir() + "/kelvane-report-for-anyone";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path copy = folder / "kelvane-report";
+    std::filesystem::copy_file(KELVANE_REPORT_PROGRAM, copy);
+    using std::filesystem::perms;
+    const perms readAndRun
+        = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+    std::filesystem::permissions(folder, readAndRun);
+    std::filesystem::permissions(copy, readAndRun);
+    return copy.string();
+}
+
 Process RunProgram(const std::vector<std::string>& arguments, Output output, bool asOrdinaryUser = false)
 {
+    const std::string program = asOrdinaryUser ? ProgramForAnOrdinaryUser() : KELVANE_REPORT_PROGRAM;
     int errPipe[2];
     int outPipe[2] = { -1, -1 };
     if (pipe(errPipe) != 0 || (output == Output::PipeWithoutReader && pipe(outPipe) != 0))
@@ -60,11 +79,11 @@ Process RunProgram(const std::vector<std::string>& arguments, Output output, boo
         }
         if (asOrdinaryUser && geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
             _exit(120);
-        std::vector<char*> argv { const_cast<char*>(KELVANE_REPORT_PROGRAM) };
+        std::vector<char*> argv { const_cast<char*>(program.c_str()) };
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(KELVANE_REPORT_PROGRAM, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(errPipe[1]);
