@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-thread_local bool EntryErrorFlag = false;
+bool EntryErrorFlag = false;
 
 namespace {
 

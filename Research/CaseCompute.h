@@ -1,7 +1,6 @@
-// One row of a batch computed as the worksheet's Compute computes it, with
+// One case of a batch computed as the worksheet's Compute computes it, with
 // the base rates from the batch's shared simulations, and whatever the
-// worksheet would have said about it caught as one line of text. Rows may be
-// computed on several threads at once.
+// worksheet would have said about it caught as one line of text.
 #pragma once
 
 #include "Research/BaseRateCache.h"
@@ -25,6 +24,6 @@ struct CaseOutcome {
 };
 
 CaseOutcome ComputeCase(
-    const std::array<std::string, N>& scores, const ReportOptions& options, const BaseRateSource& baseRates);
+    const std::array<std::string, N>& scores, const ReportOptions& options, BaseRateCache& baseRates);
 
 } // namespace kelvane

@@ -2,10 +2,8 @@
 
 namespace kelvane {
 namespace {
-// Each thread's own, so that computations on several threads (a batch's
-// rows) each format with the separator they were given.
-thread_local char g_decimalSeparator = '.';
-} // namespace
+char g_decimalSeparator = '.';
+}
 
 char DecimalSeparator()
 {

@@ -6,9 +6,7 @@ namespace kelvane {
 namespace {
 
 StreamPlatform g_streamPlatform(std::cerr);
-// Each thread's own, so that computations on several threads (a batch's
-// rows) each catch their own messages.
-thread_local Platform* g_current = &g_streamPlatform;
+Platform* g_current = &g_streamPlatform;
 
 } // namespace
 
