@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-bool EntryErrorFlag = false;
+thread_local bool EntryErrorFlag = false;
 
 namespace {
 

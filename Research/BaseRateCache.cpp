@@ -15,58 +15,61 @@ unsigned GivenIndexMask(const AnalysisRun& run)
     return mask;
 }
 
-int CountOfMask(unsigned mask)
+} // namespace
+
+BaseRateCache::BaseRateCache(UniformState start)
+    : m_start(start)
 {
-    return __builtin_popcount(mask);
 }
 
-} // namespace
+BaseRateCache::~BaseRateCache() = default;
 
 void BaseRateCache::FillBaseRates(AnalysisRun& run, int criterion)
 {
-    const unsigned mask = GivenIndexMask(run);
-    CountFigures& known = m_figures[{ mask, criterion }];
-    std::array<int*, 3> counts { &run.kLow, &run.kDev, &run.kPair };
-    std::array<extended*, 3> figures { &run.pctLow, &run.pctDev, &run.pctPair };
+    if (!FillKnownBaseRates(run, criterion)) {
+        RunWantedSimulations();
+        FillKnownBaseRates(run, criterion);
+    }
+}
 
-    bool complete = true;
-    for (std::size_t c = 0; c < 3; ++c)
-        complete = complete && known[c].count(*counts[c]) == 1;
-    if (!complete) {
-        // One simulation gives a figure for each count: the case's own where
-        // it is missing, and otherwise a value that later cases may ask for.
-        const int m = CountOfMask(mask);
-        const std::array<int, 3> highest { m, m, m * (m - 1) / 2 };
-        AnalysisRun asked = run;
-        std::array<int*, 3> askedCounts { &asked.kLow, &asked.kDev, &asked.kPair };
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (known[c].count(*counts[c]) == 0)
-                continue;
-            for (int k = 0; k <= highest[c]; ++k)
-                if (known[c].count(k) == 0) {
-                    *askedCounts[c] = k;
-                    break;
-                }
+bool BaseRateCache::FillKnownBaseRates(AnalysisRun& run, int criterion)
+{
+    const Key key { GivenIndexMask(run), criterion };
+    // The simulations are only added between rows, so reading them needs no lock.
+    const auto known = m_counts.find(key);
+    if (known == m_counts.end()) {
+        const std::lock_guard lock(m_mutex);
+        m_wanted.try_emplace(key, run);
+        return false;
+    }
+    SetBaseRatesFromCounts(run, *known->second);
+
+    const auto exactKey = std::make_tuple(key.first, criterion, run.kLow);
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto exact = m_exact.find(exactKey);
+        if (exact != m_exact.end()) {
+            run.pctLowExact = exact->second.first;
+            run.pctLowExactError = exact->second.second;
+            return true;
         }
-        SetUniformState(m_start);
-        EstimateBaseRates(asked);
-        ++m_simulations;
-        const std::array<extended, 3> simulated { asked.pctLow, asked.pctDev, asked.pctPair };
-        for (std::size_t c = 0; c < 3; ++c)
-            known[c].emplace(*askedCounts[c], simulated[c]);
     }
-    for (std::size_t c = 0; c < 3; ++c)
-        *figures[c] = known[c].at(*counts[c]);
+    // Computed outside the lock; two rows that compute the same one at once
+    // get the same figures.
+    ComputeExactBaseRate(run);
+    const std::lock_guard lock(m_mutex);
+    m_exact.try_emplace(exactKey, run.pctLowExact, run.pctLowExactError);
+    return true;
+}
 
-    const auto exactKey = std::make_tuple(mask, criterion, run.kLow);
-    const auto exact = m_exact.find(exactKey);
-    if (exact != m_exact.end()) {
-        run.pctLowExact = exact->second.first;
-        run.pctLowExactError = exact->second.second;
-    } else {
-        ComputeExactBaseRate(run);
-        m_exact.emplace(exactKey, std::make_pair(run.pctLowExact, run.pctLowExactError));
+void BaseRateCache::RunWantedSimulations()
+{
+    for (const auto& [key, run] : m_wanted) {
+        SetUniformState(m_start);
+        m_counts.emplace(key, std::make_unique<const BaseRateCounts>(SimulateBaseRateCounts(run)));
+        ++m_simulations;
     }
+    m_wanted.clear();
 }
 
 } // namespace kelvane

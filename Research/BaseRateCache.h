@@ -1,44 +1,52 @@
 // The Monte Carlo base rates of a batch, each simulation run once and shared.
 //
 // A freshly started program simulates its profiles from the start state, and
-// which profiles it draws depends only on the Indexes the case has among the
+// which profiles it draws depends only on the Indexes the row has among the
 // first five: the criterion row fixes the cut-offs they are judged by, and
-// the case's three counts only decide which of the profiles are tallied,
-// each count for its own base rate alone. So the base rate of a count k is
-// one figure per (given Indexes, criterion row, which count, k), the same
-// whichever case asks. The cache runs the simulation the run's own stage
-// runs, from the batch's start state, for the first case that asks for a
-// figure it lacks, and fills in the others that run gives; the figures are
-// exactly those of a fresh start of that case. The base rate of the low-score
-// count computed from the normal model depends on the same three things
-// (given Indexes, criterion row, count) and is kept likewise.
+// the row's three counts only decide which of the profiles are tallied. So
+// one simulation per (given Indexes, criterion row), keeping how many
+// profiles had each count, gives the base rate of every count, the same
+// whichever row asks. The cache runs that simulation from the batch's start
+// state for the first row that needs it; the figures are exactly those of a
+// fresh start of each row. The base rate of the low-score count computed
+// from the normal model depends on the given Indexes, the criterion row and
+// that count, and is kept likewise.
 #pragma once
 
 #include "TemplateForm/core/AnalysisRun.h"
 #include "distrib/UniformRandom.h"
 
-#include <array>
-#include <cstdint>
 #include <map>
-#include <optional>
+#include <memory>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
 namespace kelvane {
 
+struct BaseRateCounts;
+
 class BaseRateCache {
 public:
-    explicit BaseRateCache(UniformState start)
-        : m_start(start)
-    {
-    }
+    explicit BaseRateCache(UniformState start);
+    ~BaseRateCache();
 
     // Sets pctLow, pctDev and pctPair of a run whose case statistics are
-    // computed under criterion row `criterion`, simulating when a figure is
-    // not yet known, and pctLowExact and pctLowExactError, computing them
-    // when not yet known. Leaves the uniform source wherever a simulation
-    // left it.
+    // computed under criterion row `criterion`, simulating first when the
+    // run's Indexes and criterion have not been simulated yet, and
+    // pctLowExact and pctLowExactError, computing them when not yet known.
+    // Leaves the uniform source wherever a simulation left it.
     void FillBaseRates(AnalysisRun& run, int criterion);
+
+    // For rows computed on several threads: sets the base rates as
+    // FillBaseRates does where their simulation has run, and otherwise notes
+    // it as wanted and returns false. Safe to call from several threads at
+    // once, while no simulation runs.
+    bool FillKnownBaseRates(AnalysisRun& run, int criterion);
+    // Runs the simulations noted as wanted, one after the other, each from
+    // the start state (on the calling thread's uniform source, left wherever
+    // the last ended) and spread over the cores.
+    void RunWantedSimulations();
 
     // Simulations run so far.
     long simulations() const { return m_simulations; }
@@ -46,11 +54,12 @@ public:
     long exactComputations() const { return static_cast<long>(m_exact.size()); }
 
 private:
-    // The three counts, and the figure each value of them was given.
-    using CountFigures = std::array<std::map<int, extended>, 3>;
+    using Key = std::pair<unsigned, int>; // given-Index mask, criterion row
 
     UniformState m_start;
-    std::map<std::pair<unsigned, int>, CountFigures> m_figures; // by given-Index mask and criterion row
+    std::mutex m_mutex; // guards m_wanted and m_exact while rows are computed
+    std::map<Key, std::unique_ptr<const BaseRateCounts>> m_counts;
+    std::map<Key, AnalysisRun> m_wanted; // a run of each key, for its Indexes and cut-offs
     // pctLowExact and pctLowExactError by given-Index mask, criterion row and count
     std::map<std::tuple<unsigned, int, int>, std::pair<extended, extended>> m_exact;
     long m_simulations = 0;

@@ -4,12 +4,22 @@
 #include "Research/CaseCompute.h"
 #include "Research/RecordColumns.h"
 
+#if KELVANE_THREADS
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#endif
+
+#include <cstddef>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kelvane {
 namespace {
 
-Json BatchRecord(const BatchCase& row, const std::optional<Json>& figures, const std::string& error)
+// The row's record: its id and line, then the run's figures (moved, not
+// copied: a record holds some hundred numbers) or the error.
+Json BatchRecord(const BatchCase& row, std::optional<Json> figures, const std::string& error)
 {
     Json record = { { "schema", kJsonSchemaVersion } };
     record["id"] = row.id ? Json(*row.id) : Json(nullptr);
@@ -18,10 +28,89 @@ Json BatchRecord(const BatchCase& row, const std::optional<Json>& figures, const
         record["error"] = error;
         return record;
     }
-    for (const auto& [key, value] : figures->items())
+    for (auto& [key, value] : figures->items())
         if (key != "schema")
-            record[key] = value;
+            record[key] = std::move(value);
     return record;
+}
+
+// Rows read, computed side by side and written in input order at a time:
+// enough to share out among the cores, few enough to keep memory small.
+constexpr std::size_t kRowsPerChunk = 256;
+
+struct PendingRow {
+    BatchCase row;
+    std::uint64_t bytesRead = 0; // the input read up to the end of the row
+    std::string output; // the record as written, line end included
+    bool failed = false;
+    bool refused = false;
+    bool waits = false; // its simulation had not run: computed again once it has
+};
+
+// Computes a row and the text of its record in the output's format (a CSV
+// line through `csv`, a JSON line without it), so that writing the output
+// in input order is all that is left for one thread.
+void ComputeRow(
+    PendingRow& pending, const BatchSettings& settings, BaseRateCache& baseRates, const CsvRecordWriter* csv)
+{
+    const BatchCase& row = pending.row;
+    std::optional<Json> figures;
+    std::string error = row.problem;
+    pending.failed = false;
+    pending.waits = false;
+    if (error.empty()) {
+        const CaseOutcome outcome
+            = ComputeCase(row.scores, row.options, [&](AnalysisRun& run, int criterion) {
+                  if (!baseRates.FillKnownBaseRates(run, criterion))
+                      pending.waits = true;
+              });
+        if (pending.waits)
+            return;
+        const std::string line = "line " + std::to_string(row.line) + ": ";
+        if (outcome.run) {
+            figures = RunRecordJson(*outcome.run, row.options, settings.start);
+        } else if (!outcome.error.empty()) {
+            pending.failed = true;
+            error = line + "error while computing: " + outcome.error;
+        } else {
+            error = line + outcome.refusal;
+        }
+    }
+    pending.refused = !pending.failed && !figures;
+    const Json record = BatchRecord(row, std::move(figures), error);
+    pending.output = csv ? csv->Line(record) : JsonLine(record) + '\n';
+}
+
+// Calls compute(i) for every i below `count`: on every core with oneTBB,
+// else in order on this thread.
+template <typename Compute> void ForEachIndex(std::size_t count, const Compute& compute)
+{
+#if KELVANE_THREADS
+    tbb::parallel_for(
+        tbb::blocked_range<std::size_t>(0, count, 1), [&](const tbb::blocked_range<std::size_t>& range) {
+            for (std::size_t i = range.begin(); i != range.end(); ++i)
+                compute(i);
+        });
+#else
+    for (std::size_t i = 0; i < count; ++i)
+        compute(i);
+#endif
+}
+
+// Computes the rows on every core; a row whose simulation has not run yet
+// is computed again after the simulations it and the others wanted, so each
+// row is computed as if its simulation had always been known.
+void ComputeRows(std::vector<PendingRow>& rows, const BatchSettings& settings, BaseRateCache& baseRates,
+    const CsvRecordWriter* csv)
+{
+    ForEachIndex(rows.size(), [&](std::size_t i) { ComputeRow(rows[i], settings, baseRates, csv); });
+    baseRates.RunWantedSimulations();
+    std::vector<std::size_t> waiting;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].waits)
+            waiting.push_back(i);
+    ForEachIndex(
+        waiting.size(), [&](std::size_t i) { ComputeRow(rows[waiting[i]], settings, baseRates, csv); });
 }
 
 } // namespace
@@ -46,43 +135,35 @@ BatchSummary RunBatch(
         summary.outputFailed = true;
         return summary;
     }
-    while (reader.Next(record)) {
-        if (IsBlankRecord(record))
-            continue;
-        const BatchCase row = ReadBatchCase(record, columns, settings.defaults);
-        std::optional<Json> figures;
-        std::string error = row.problem;
-        bool failed = false;
-        if (error.empty()) {
-            const CaseOutcome outcome = ComputeCase(row.scores, row.options, baseRates);
-            const std::string line = "line " + std::to_string(row.line) + ": ";
-            if (outcome.run) {
-                figures = RunRecordJson(*outcome.run, row.options, settings.start);
-            } else if (!outcome.error.empty()) {
-                failed = true;
-                error = line + "error while computing: " + outcome.error;
-            } else {
-                error = line + outcome.refusal;
+    std::vector<PendingRow> rows;
+    rows.reserve(kRowsPerChunk);
+    for (bool more = true; more;) {
+        rows.clear();
+        while (rows.size() < kRowsPerChunk && (more = reader.Next(record))) {
+            if (IsBlankRecord(record))
+                continue;
+            PendingRow& pending = rows.emplace_back();
+            pending.row = ReadBatchCase(record, columns, settings.defaults);
+            pending.bytesRead = reader.bytesRead();
+        }
+        ComputeRows(rows, settings, baseRates, csv ? &*csv : nullptr);
+        for (const PendingRow& pending : rows) {
+            if (pending.failed)
+                ++summary.failed;
+            else if (pending.refused)
+                ++summary.refused;
+            out << pending.output;
+            // Each record reaches the output before the next is written, and
+            // no more rows are computed once the output cannot be written.
+            if (!out.flush()) {
+                summary.outputFailed = true;
+                summary.simulations = baseRates.simulations();
+                return summary;
             }
+            ++summary.rows;
+            if (progress)
+                progress(summary.rows, pending.bytesRead);
         }
-        if (failed)
-            ++summary.failed;
-        else if (!figures)
-            ++summary.refused;
-        const Json output = BatchRecord(row, figures, error);
-        if (csv)
-            csv->Write(output);
-        else
-            out << JsonLine(output) << '\n';
-        // Each record reaches the output before the next row is computed,
-        // so that output that cannot be written stops the batch at once.
-        if (!out.flush()) {
-            summary.outputFailed = true;
-            break;
-        }
-        ++summary.rows;
-        if (progress)
-            progress(summary.rows, reader.bytesRead());
     }
     summary.simulations = baseRates.simulations();
     return summary;

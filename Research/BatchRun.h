@@ -2,8 +2,8 @@
 // freshly started program computes it, its figures written as one JSON line
 // or one CSV line, in input order. A row that cannot be computed gets its
 // record all the same, with an error and no figures, and the batch goes on.
-// Rows are read, computed and written one at a time, so memory does not
-// grow with the number of rows.
+// Rows are read, computed side by side on every core and written a few
+// hundred at a time, so memory does not grow with the number of rows.
 #pragma once
 
 #include "Research/BatchInput.h"

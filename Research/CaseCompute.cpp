@@ -37,7 +37,7 @@ bool ScoresFitTheFields(const std::array<std::string, N>& scores)
 }
 
 CaseOutcome ComputeCase(
-    const std::array<std::string, N>& scores, const ReportOptions& options, BaseRateCache& baseRates)
+    const std::array<std::string, N>& scores, const ReportOptions& options, const BaseRateSource& baseRates)
 {
     CaseOutcome outcome;
     for (const std::string& text : scores) {
@@ -51,8 +51,7 @@ CaseOutcome ComputeCase(
     request.scores = scores;
     request.options = options;
     try {
-        ComputeResult result = Compute(
-            request, [&](AnalysisRun& run, int criterion) { baseRates.FillBaseRates(run, criterion); });
+        ComputeResult result = Compute(request, baseRates);
         if (result.outcome == RunOutcome::Completed)
             outcome.run = std::move(result.run);
         else

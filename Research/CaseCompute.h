@@ -1,6 +1,7 @@
-// One case of a batch computed as the worksheet's Compute computes it, with
+// One row of a batch computed as the worksheet's Compute computes it, with
 // the base rates from the batch's shared simulations, and whatever the
-// worksheet would have said about it caught as one line of text.
+// worksheet would have said about it caught as one line of text. Rows may be
+// computed on several threads at once.
 #pragma once
 
 #include "Research/BaseRateCache.h"
@@ -24,6 +25,6 @@ struct CaseOutcome {
 };
 
 CaseOutcome ComputeCase(
-    const std::array<std::string, N>& scores, const ReportOptions& options, BaseRateCache& baseRates);
+    const std::array<std::string, N>& scores, const ReportOptions& options, const BaseRateSource& baseRates);
 
 } // namespace kelvane

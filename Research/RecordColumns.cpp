@@ -104,14 +104,24 @@ CsvRecordWriter::CsvRecordWriter(std::ostream& out, std::vector<std::string> col
 
 void CsvRecordWriter::Write(const Json& record)
 {
+    m_out << Line(record);
+}
+
+std::string CsvRecordWriter::Line(const Json& record) const
+{
     std::unordered_map<std::string, std::string> cells;
     VisitLeaves(
         record, "", [&](const std::string& path, const Json& value) { cells[path] = CellText(value); });
+    std::string line;
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         const auto cell = cells.find(m_columns[c]);
-        m_out << (c == 0 ? "" : ",") << (cell == cells.end() ? "" : Quoted(cell->second));
+        if (c > 0)
+            line += ',';
+        if (cell != cells.end())
+            line += Quoted(cell->second);
     }
-    m_out << '\n';
+    line += '\n';
+    return line;
 }
 
 std::string JsonLine(const Json& record)

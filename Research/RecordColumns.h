@@ -26,6 +26,9 @@ class CsvRecordWriter {
 public:
     CsvRecordWriter(std::ostream& out, std::vector<std::string> columns);
     void Write(const Json& record);
+    // The line Write writes, line end included; safe to call from several
+    // threads at once.
+    std::string Line(const Json& record) const;
 
 private:
     std::ostream& m_out;

@@ -1,4 +1,4 @@
-// The process-wide uniform random source: L'Ecuyer's combined multiplicative
+// Each thread's uniform random source: L'Ecuyer's combined multiplicative
 // congruential generator (Communications of the ACM 31, 1988), stepped by
 // the stateless functions of UniformStep.h.
 #include "distrib/UniformStep.h"
@@ -7,10 +7,11 @@ namespace kelvane {
 namespace {
 
 // Constant-initialised, so the seeds hold their start values before any
-// code of the process runs; nothing but UniformRandom and SetUniformState
-// changes them.
-std::int32_t RandomSeed1 = kUniformStartState.seed1;
-std::int32_t RandomSeed2 = kUniformStartState.seed2;
+// code of the thread runs; nothing but UniformRandom and SetUniformState
+// changes them. Each thread has its own, so that computations on several
+// threads (a batch's rows) each continue their own stream.
+thread_local std::int32_t RandomSeed1 = kUniformStartState.seed1;
+thread_local std::int32_t RandomSeed2 = kUniformStartState.seed2;
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// The process-wide uniform random source: a combined multiplicative
-// congruential generator whose two seeds are the state every simulation
-// starts from and continues.
+// The uniform random source: a combined multiplicative congruential
+// generator whose two seeds are the state every simulation starts from and
+// continues. Each thread has its own; the program's runs are all on one.
 #pragma once
 
 #include "matrix_handling/MatrixTypes.h"
@@ -13,7 +13,7 @@ namespace kelvane {
 extended UniformRandom();
 
 // The generator's two seeds. They start at 897183450 and 1841323562 once per
-// process; only UniformRandom and SetUniformState change them.
+// thread; only UniformRandom and SetUniformState change them.
 struct UniformState {
     std::int32_t seed1;
     std::int32_t seed2;

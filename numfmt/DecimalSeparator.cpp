@@ -2,8 +2,10 @@
 
 namespace kelvane {
 namespace {
-char g_decimalSeparator = '.';
-}
+// Each thread's own, so that computations on several threads (a batch's
+// rows) each format with the separator they were given.
+thread_local char g_decimalSeparator = '.';
+} // namespace
 
 char DecimalSeparator()
 {

@@ -19,7 +19,7 @@ namespace kelvane {
 
 // The decimal separator of the user's regional number settings, used for
 // numbers shown to the user. The desktop program sets it at start; it is
-// '.' until then.
+// '.' until then. Each thread has its own.
 char DecimalSeparator();
 void SetDecimalSeparator(char separator);
 

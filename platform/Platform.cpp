@@ -6,7 +6,9 @@ namespace kelvane {
 namespace {
 
 StreamPlatform g_streamPlatform(std::cerr);
-Platform* g_current = &g_streamPlatform;
+// Each thread's own, so that computations on several threads (a batch's
+// rows) each catch their own messages.
+thread_local Platform* g_current = &g_streamPlatform;
 
 } // namespace
 

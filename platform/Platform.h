@@ -48,11 +48,12 @@ private:
     std::ostream& m_out;
 };
 
-// The platform in use. Until one is installed this is a StreamPlatform on
-// standard error.
+// The platform in use on the calling thread. Until one is installed there
+// this is a StreamPlatform on standard error.
 Platform& CurrentPlatform();
 
-// Installs the platform in use and returns the one it replaces; nullptr
+// Installs the platform in use on the calling thread and returns the one it
+// replaces there; nullptr
 // restores the standard-error platform. The caller keeps ownership.
 Platform* InstallPlatform(Platform* platform);
 

@@ -22,4 +22,13 @@ void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoo
     base_rate_percentages(simulate_base_rates_parallel(criteria, L, cases), cases, pctLow, pctDev, pctPair);
 }
 
+BaseRateCounts get_MC_base_rate_counts_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
+    extended large_cutoff, extended low_cutoff, long cases)
+{
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+    prepare_simulated_cases(R, n, required, 0, 0, 0, large_cutoff, low_cutoff, criteria, L);
+    return simulate_base_rate_counts_parallel(criteria, L, cases);
+}
+
 } // namespace kelvane

@@ -20,6 +20,12 @@ inline constexpr long kMonteCarloCases = 1000000;
 BaseRateTally simulate_base_rates_reference(
     const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases);
 
+// The reference's profiles, each one's counts kept (criteria's kLow, kDev
+// and kPair are not used): counts.tally(kLow, kDev, kPair) is the reference's
+// tally for those case counts.
+BaseRateCounts simulate_base_rate_counts_reference(
+    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases);
+
 struct ParallelSimulationOptions {
     unsigned threads = 0; // 0: oneTBB's choice, one per hardware thread
     // Groups of 16 x 256 attempts in one round, between two gatherings of
@@ -36,6 +42,11 @@ struct ParallelSimulationOptions {
 BaseRateTally simulate_base_rates_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
     long cases, const ParallelSimulationOptions& options = {});
 
+// The counts of simulate_base_rate_counts_reference and the uniform state
+// after it, in parallel as simulate_base_rates_parallel runs.
+BaseRateCounts simulate_base_rate_counts_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
+    long cases, const ParallelSimulationOptions& options = {});
+
 // tally / cases * 100 for each of the three counts.
 void base_rate_percentages(
     const BaseRateTally& tally, long cases, extended& pctLow, extended& pctDev, extended& pctPair);
@@ -47,5 +58,12 @@ void base_rate_percentages(
 void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
     int kLow, int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow,
     extended& pctDev, extended& pctPair, long cases = kMonteCarloCases);
+
+// The simulation of get_MC_estimate_percent_abnorm_SUBSET_E with every
+// profile's counts kept: for any case counts, base_rate_percentages of
+// counts.tally(kLow, kDev, kPair) gives the percentages that function gives
+// from the same uniform state, which is left where that function leaves it.
+BaseRateCounts get_MC_base_rate_counts_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
+    extended large_cutoff, extended low_cutoff, long cases = kMonteCarloCases);
 
 } // namespace kelvane

@@ -145,13 +145,15 @@ public:
     // Simulates `cases` profiles from the current uniform state and leaves
     // the state after the last attempt whose deviate was used; nothing, with
     // the state untouched, when a thread that took part was not in the
-    // default floating-point environment.
-    std::optional<BaseRateTally> run(std::int64_t cases);
+    // default floating-point environment. Where `counts` is given, it
+    // receives every profile's counts instead, and the tally is empty.
+    std::optional<BaseRateTally> run(std::int64_t cases, BaseRateCounts* counts = nullptr);
 
 private:
     void generate_group(std::int64_t firstAttempt, std::size_t group, LaneScratch& scratch);
-    void classify_group(std::size_t group, std::int64_t roundCases, BaseRateTally& tally) const;
-    void tally_exactly(const StoredDeviate* deviates, BaseRateTally& tally) const;
+    void classify_group(
+        std::size_t group, std::int64_t roundCases, BaseRateTally& tally, BaseRateCounts* counts) const;
+    void tally_exactly(const StoredDeviate* deviates, BaseRateTally& tally, BaseRateCounts* counts) const;
     UniformState state_after(std::int64_t firstAttempt, std::int64_t lastPosition) const;
     void carry_over(std::int64_t firstUnused);
 
@@ -190,6 +192,7 @@ private:
     std::vector<std::int64_t> m_offset; // each segment's first position in the round, then the round's end
     std::vector<StoredDeviate> m_carried; // fewer than m
     std::vector<BaseRateTally> m_groupTally;
+    std::vector<BaseRateCounts> m_groupCounts; // when every count is asked for
 };
 
 ParallelSimulation::ParallelSimulation(
@@ -211,8 +214,10 @@ ParallelSimulation::ParallelSimulation(
     m_carried.reserve(kMaxEntries);
 }
 
-std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases)
+std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases, BaseRateCounts* counts)
 {
+    if (counts)
+        m_groupCounts.resize(m_maxGroups);
     const int m = m_criteria.m;
     BaseRateTally total;
     std::int64_t firstAttempt = 0;
@@ -245,7 +250,13 @@ std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases)
             // Tallied locally, so that threads do not share the cache line
             // of neighbouring groups' tallies while they count.
             BaseRateTally tally;
-            classify_group(group, roundCases, tally);
+            if (counts) {
+                BaseRateCounts groupCounts;
+                classify_group(group, roundCases, tally, &groupCounts);
+                m_groupCounts[group] = groupCounts;
+            } else {
+                classify_group(group, roundCases, tally, nullptr);
+            }
             m_groupTally[group] = tally;
         });
         if (!classified)
@@ -254,6 +265,8 @@ std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases)
             total.low += m_groupTally[group].low;
             total.dev += m_groupTally[group].dev;
             total.pair += m_groupTally[group].pair;
+            if (counts)
+                counts->add(m_groupCounts[group]);
         }
 
         if (lastRound) {
@@ -307,7 +320,7 @@ void ParallelSimulation::generate_group(std::int64_t firstAttempt, std::size_t g
 // The cases whose first deviate lies in the group's segments (group 0 also
 // takes a case that starts among the carried deviates), a batch at a time.
 void ParallelSimulation::classify_group(
-    std::size_t group, std::int64_t roundCases, BaseRateTally& tally) const
+    std::size_t group, std::int64_t roundCases, BaseRateTally& tally, BaseRateCounts* counts) const
 {
     const int m = m_criteria.m;
     const std::int64_t begin = group == 0 ? 0 : m_offset[group * kAttemptLanes];
@@ -336,20 +349,22 @@ void ParallelSimulation::classify_group(
                     batch.deviates[j][c] = next(cursor).x;
             }
         }
-        for (std::uint32_t uncertain = m_pretest.tally(m_kernel, batch, cases, tally); uncertain != 0;
-             uncertain &= uncertain - 1) {
+        for (std::uint32_t uncertain = counts ? m_pretest.count(m_kernel, batch, cases, *counts)
+                                              : m_pretest.tally(m_kernel, batch, cases, tally);
+             uncertain != 0; uncertain &= uncertain - 1) {
             DeviateCursor place = caseStart[__builtin_ctz(uncertain)];
             StoredDeviate deviates[kMaxEntries];
             for (int j = 0; j < m; ++j)
                 deviates[j] = next(place);
-            tally_exactly(deviates, tally);
+            tally_exactly(deviates, tally, counts);
         }
     }
 }
 
 // The sequential simulation's own computation for one profile, from the
 // extended deviates of the stored attempts (N(0, 1): mean 0, SD 1).
-void ParallelSimulation::tally_exactly(const StoredDeviate* deviates, BaseRateTally& tally) const
+void ParallelSimulation::tally_exactly(
+    const StoredDeviate* deviates, BaseRateTally& tally, BaseRateCounts* counts) const
 {
     const int m = m_criteria.m;
     tVector z;
@@ -362,7 +377,10 @@ void ParallelSimulation::tally_exactly(const StoredDeviate* deviates, BaseRateTa
     }
     tVector y;
     matrix_times_vector(m_L, m, z, y);
-    tally_simulated_case(m_criteria, y, tally);
+    if (counts)
+        counts->add(count_simulated_case(m_criteria, y));
+    else
+        tally_simulated_case(m_criteria, y, tally);
 }
 
 // Runs the stretch whose segment holds the deviate at lastPosition again with the
@@ -414,6 +432,14 @@ BaseRateTally tally_without_deviates(const SimulatedCaseCriteria& criteria, std:
     return { one.low * cases, one.dev * cases, one.pair * cases };
 }
 
+BaseRateCounts counts_without_deviates(const SimulatedCaseCriteria& criteria, std::int64_t cases)
+{
+    BaseRateCounts counts;
+    const SimulatedCaseCounts one = count_simulated_case(criteria, tVector {});
+    counts.low[one.low] = counts.dev[one.dev] = counts.pair[one.pair] = cases;
+    return counts;
+}
+
 } // namespace
 
 std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedCaseCriteria& criteria,
@@ -426,6 +452,30 @@ std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedCaseCri
     if (!default_floating_point_environment())
         return std::nullopt;
     return ParallelSimulation(criteria, L, options).run(cases);
+}
+
+std::optional<BaseRateCounts> simulate_base_rate_counts_if_exact(const SimulatedCaseCriteria& criteria,
+    const tMatrix& L, long cases, const ParallelSimulationOptions& options)
+{
+    if (cases <= 0)
+        return BaseRateCounts {};
+    if (criteria.m == 0)
+        return counts_without_deviates(criteria, cases);
+    if (!default_floating_point_environment())
+        return std::nullopt;
+    BaseRateCounts counts;
+    if (!ParallelSimulation(criteria, L, options).run(cases, &counts))
+        return std::nullopt;
+    return counts;
+}
+
+BaseRateCounts simulate_base_rate_counts_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
+    long cases, const ParallelSimulationOptions& options)
+{
+    if (const std::optional<BaseRateCounts> counts
+        = simulate_base_rate_counts_if_exact(criteria, L, cases, options))
+        return *counts;
+    return simulate_base_rate_counts_reference(criteria, L, cases);
 }
 
 BaseRateTally simulate_base_rates_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,

@@ -23,4 +23,21 @@ BaseRateTally simulate_base_rates_reference(
     return tally;
 }
 
+BaseRateCounts simulate_base_rate_counts_reference(
+    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases)
+{
+    tNormal_distribution normal(0, 1);
+    const int m = criteria.m;
+    BaseRateCounts counts;
+    tVector z;
+    tVector y;
+    for (long simulated = 0; simulated < cases; ++simulated) {
+        for (int i = 1; i <= m; ++i)
+            z[i] = normal.RandomValue();
+        matrix_times_vector(L, m, z, y);
+        counts.add(count_simulated_case(criteria, y));
+    }
+    return counts;
+}
+
 } // namespace kelvane

@@ -8,7 +8,9 @@
 #include "matrix_handling/MatrixTypes.h"
 #include "matrix_handling/matrix_handling.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace kelvane {
 
@@ -39,34 +41,89 @@ struct BaseRateTally {
 void prepare_simulated_cases(const tMatrix& R, int n, const tBoolean_vector& required, int kLow, int kDev,
     int kPair, extended large_cutoff, extended low_cutoff, SimulatedCaseCriteria& criteria, tMatrix& L);
 
+// A simulated profile's own counts: abnormally low scores, abnormal
+// deviations from its mean and abnormal pairwise differences.
+struct SimulatedCaseCounts {
+    int low = 0;
+    int dev = 0;
+    int pair = 0;
+};
+
 // Classifies the simulated z scores y[1..m] with the same strict comparisons
-// as the case's own counts, and adds the profile to each tally whose case
-// count it reaches.
-inline void tally_simulated_case(
-    const SimulatedCaseCriteria& criteria, const tVector& y, BaseRateTally& tally)
+// as the case's own counts.
+inline SimulatedCaseCounts count_simulated_case(const SimulatedCaseCriteria& criteria, const tVector& y)
 {
     const int m = criteria.m;
     const extended large = fabs(criteria.large_cutoff);
     const extended ybar = vector_mean(m, y);
-    int c_low = 0;
-    int c_dev = 0;
+    SimulatedCaseCounts counts;
     for (int i = 1; i <= m; ++i) {
         if (y[i] < criteria.low_cutoff)
-            ++c_low;
+            ++counts.low;
         if (fabs((y[i] - ybar) / criteria.sd_dev[i]) > large)
-            ++c_dev;
+            ++counts.dev;
     }
-    int c_pair = 0;
     for (int i = 1; i <= m; ++i)
         for (int j = i + 1; j <= m; ++j)
             if (fabs((y[i] - y[j]) / criteria.sd_diff(i, j)) > large)
-                ++c_pair;
-    if (c_low >= criteria.kLow)
+                ++counts.pair;
+    return counts;
+}
+
+// Adds the profile y[1..m] to each tally whose case count it reaches.
+inline void tally_simulated_case(
+    const SimulatedCaseCriteria& criteria, const tVector& y, BaseRateTally& tally)
+{
+    const SimulatedCaseCounts counts = count_simulated_case(criteria, y);
+    if (counts.low >= criteria.kLow)
         ++tally.low;
-    if (c_dev >= criteria.kDev)
+    if (counts.dev >= criteria.kDev)
         ++tally.dev;
-    if (c_pair >= criteria.kPair)
+    if (counts.pair >= criteria.kPair)
         ++tally.pair;
 }
+
+// How many simulated profiles had each count: low[c] profiles with exactly c
+// abnormally low scores, and so on. One simulation gives the tally of every
+// case count, since which profiles are drawn does not depend on the counts.
+struct BaseRateCounts {
+    static constexpr int kMostPairs = kMaxEntries * (kMaxEntries - 1) / 2;
+
+    std::array<long long, kMaxEntries + 1> low {};
+    std::array<long long, kMaxEntries + 1> dev {};
+    std::array<long long, kMostPairs + 1> pair {};
+
+    void add(const SimulatedCaseCounts& counts)
+    {
+        ++low[counts.low];
+        ++dev[counts.dev];
+        ++pair[counts.pair];
+    }
+    void add(const BaseRateCounts& other)
+    {
+        for (std::size_t c = 0; c < low.size(); ++c) {
+            low[c] += other.low[c];
+            dev[c] += other.dev[c];
+        }
+        for (std::size_t c = 0; c < pair.size(); ++c)
+            pair[c] += other.pair[c];
+    }
+    // The tally a simulation for these case counts gives: the profiles with
+    // at least kLow, kDev and kPair.
+    BaseRateTally tally(int kLow, int kDev, int kPair) const
+    {
+        return { at_least(low, kLow), at_least(dev, kDev), at_least(pair, kPair) };
+    }
+
+private:
+    template <std::size_t Size> static long long at_least(const std::array<long long, Size>& counts, int k)
+    {
+        long long total = 0;
+        for (std::size_t c = Size; c-- > 0;)
+            if (static_cast<long long>(c) >= k)
+                total += counts[c];
+        return total;
+    }
+};
 
 } // namespace kelvane

@@ -71,6 +71,20 @@ void EstimateBaseRates(AnalysisRun& run)
         run.large_cutoff, run.low_cutoff, run.pctLow, run.pctDev, run.pctPair);
 }
 
+BaseRateCounts SimulateBaseRateCounts(const AnalysisRun& run)
+{
+    NormativeModel model;
+    BuildNormativeModel(model);
+    return get_MC_base_rate_counts_SUBSET_E(
+        model.Corr_mat, K, run.required, run.large_cutoff, run.low_cutoff);
+}
+
+void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts)
+{
+    base_rate_percentages(
+        counts.tally(run.kLow, run.kDev, run.kPair), kMonteCarloCases, run.pctLow, run.pctDev, run.pctPair);
+}
+
 void ComputeExactBaseRate(AnalysisRun& run)
 {
     NormativeModel model;

@@ -3,6 +3,7 @@
 // has, and fills every statistics field of the run's record in a fixed order.
 #pragma once
 
+#include "Metrics_Papers/base_rates/simulated_case.h"
 #include "TemplateForm/core/AnalysisRun.h"
 
 namespace kelvane {
@@ -20,6 +21,12 @@ void ComputeCaseStatistics(AnalysisRun& run, int criterion);
 // The Monte Carlo base rates of the run's three counts (pctLow, pctDev,
 // pctPair), from the uniform source where it stands.
 void EstimateBaseRates(AnalysisRun& run);
+// The simulation of EstimateBaseRates with every simulated profile's counts
+// kept, whatever the run's own counts: SetBaseRatesFromCounts then gives any
+// run with the same Indexes and cut-offs the base rates EstimateBaseRates
+// gives it from the same uniform state.
+BaseRateCounts SimulateBaseRateCounts(const AnalysisRun& run);
+void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts);
 // The base rate of the low-score count computed from the normal model
 // (pctLowExact, pctLowExactError); draws nothing from the uniform source.
 void ComputeExactBaseRate(AnalysisRun& run);

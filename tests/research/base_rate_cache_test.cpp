@@ -49,10 +49,9 @@ TEST(BaseRateCache, GivesEachCaseTheFiguresOfItsOwnFreshStart)
         EXPECT_EQ(shared.pctLowExact, fresh.pctLowExact);
         EXPECT_EQ(shared.pctLowExactError, fresh.pctLowExactError);
     }
-    // The first simulation also gives kLow 0; the second kLow 2, kDev 1,
-    // kPair 0; the fourth (0, 0, 1) then needs kDev 0 only; (2, 2, 1) is known;
-    // the 1% criterion is its own simulation.
-    EXPECT_EQ(cache.simulations(), 4);
+    // One simulation gives every count under a criterion; the 1% criterion
+    // is its own simulation.
+    EXPECT_EQ(cache.simulations(), 2);
     // Exact rates: kLow 1, 2, 0 at 5% and 1 at 25%.
     EXPECT_EQ(cache.exactComputations(), 4);
 }

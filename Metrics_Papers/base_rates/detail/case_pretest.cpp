@@ -35,6 +35,13 @@ namespace kelvane {
 // Signed zeros change none of these comparisons.
 namespace {
 
+// Each profile's counts as the pretest found them, lane by lane.
+struct LaneCounts {
+    double low[kCaseBatch];
+    double dev[kCaseBatch];
+    double pair[kCaseBatch];
+};
+
 constexpr double kSumErrorPerRowWeight = 0x1p-40;
 constexpr double kRelativeSlack = 0x1p-47;
 
@@ -90,9 +97,11 @@ CaseBounds bounds_of(const SimulatedCaseCriteria& criteria, const tMatrix& L)
 // past the near bound gives equal counts exactly when none does. A NaN
 // deviate makes the sum of the y NaN. M: the number of Indexes when known at
 // compile time (L then lower triangular), so that the loops unroll; 0 for any.
+// Where laneCounts is given, it receives each profile's three counts, exact
+// for the certain profiles.
 template <int W, int M>
 [[gnu::always_inline]] inline std::uint32_t tally_lanes(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     using Real = typename SimdLanes<W>::Real;
     const int m = M > 0 ? M : b.m;
@@ -145,6 +154,11 @@ template <int W, int M>
         dev += devs >= b.kDev ? certain : zero;
         pair += pairs >= b.kPair ? certain : zero;
         std::memcpy(&certainty[k], &certain, sizeof certain);
+        if (laneCounts) {
+            std::memcpy(&laneCounts->low[k], &lows, sizeof lows);
+            std::memcpy(&laneCounts->dev[k], &devs, sizeof devs);
+            std::memcpy(&laneCounts->pair[k], &pairs, sizeof pairs);
+        }
     }
     for (int i = 0; i < W; ++i) {
         tally.low += static_cast<long long>(low[i]);
@@ -159,39 +173,42 @@ template <int W, int M>
 
 template <int W>
 [[gnu::always_inline]] inline std::uint32_t tally_any(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     if (!b.lowerTriangular)
-        return tally_lanes<W, 0>(b, batch, cases, tally);
+        return tally_lanes<W, 0>(b, batch, cases, tally, laneCounts);
     switch (b.m) {
     case 2:
-        return tally_lanes<W, 2>(b, batch, cases, tally);
+        return tally_lanes<W, 2>(b, batch, cases, tally, laneCounts);
     case 3:
-        return tally_lanes<W, 3>(b, batch, cases, tally);
+        return tally_lanes<W, 3>(b, batch, cases, tally, laneCounts);
     case 4:
-        return tally_lanes<W, 4>(b, batch, cases, tally);
+        return tally_lanes<W, 4>(b, batch, cases, tally, laneCounts);
     case 5:
-        return tally_lanes<W, 5>(b, batch, cases, tally);
+        return tally_lanes<W, 5>(b, batch, cases, tally, laneCounts);
     default:
-        return tally_lanes<W, 0>(b, batch, cases, tally);
+        return tally_lanes<W, 0>(b, batch, cases, tally, laneCounts);
     }
 }
 
-std::uint32_t tally_baseline(const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+std::uint32_t tally_baseline(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<2>(b, batch, cases, tally);
+    return tally_any<2>(b, batch, cases, tally, laneCounts);
 }
 
 KELVANE_SIMD_TARGET("avx2")
-std::uint32_t tally_avx2(const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+std::uint32_t tally_avx2(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<4>(b, batch, cases, tally);
+    return tally_any<4>(b, batch, cases, tally, laneCounts);
 }
 
 KELVANE_SIMD_TARGET("avx512f")
-std::uint32_t tally_avx512(const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally)
+std::uint32_t tally_avx512(
+    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<8>(b, batch, cases, tally);
+    return tally_any<8>(b, batch, cases, tally, laneCounts);
 }
 
 } // namespace
@@ -201,21 +218,44 @@ CasePretest::CasePretest(const SimulatedCaseCriteria& criteria, const tMatrix& L
 {
 }
 
-std::uint32_t CasePretest::tally(
-    SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const
+namespace {
+
+std::uint32_t tally_with(SimdKernel kernel, const CaseBounds& bounds, const CaseBatch& batch, int cases,
+    BaseRateTally& tally, LaneCounts* laneCounts)
 {
     assert(cases >= 0 && cases <= kCaseBatch);
-    if (!m_bounds.usable)
+    if (!bounds.usable)
         return (std::uint32_t { 1 } << cases) - 1;
     switch (kernel) {
     case SimdKernel::Baseline:
-        return tally_baseline(m_bounds, batch, cases, tally);
+        return tally_baseline(bounds, batch, cases, tally, laneCounts);
     case SimdKernel::Avx2:
-        return tally_avx2(m_bounds, batch, cases, tally);
+        return tally_avx2(bounds, batch, cases, tally, laneCounts);
     case SimdKernel::Avx512:
-        return tally_avx512(m_bounds, batch, cases, tally);
+        return tally_avx512(bounds, batch, cases, tally, laneCounts);
     }
     return 0;
+}
+
+} // namespace
+
+std::uint32_t CasePretest::tally(
+    SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const
+{
+    return tally_with(kernel, m_bounds, batch, cases, tally, nullptr);
+}
+
+std::uint32_t CasePretest::count(
+    SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateCounts& counts) const
+{
+    BaseRateTally unused;
+    LaneCounts lanes;
+    const std::uint32_t uncertain = tally_with(kernel, m_bounds, batch, cases, unused, &lanes);
+    for (int c = 0; c < cases; ++c)
+        if ((uncertain >> c & 1) == 0)
+            counts.add(SimulatedCaseCounts { static_cast<int>(lanes.low[c]), static_cast<int>(lanes.dev[c]),
+                static_cast<int>(lanes.pair[c]) });
+    return uncertain;
 }
 
 } // namespace kelvane

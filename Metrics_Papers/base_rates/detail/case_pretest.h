@@ -53,6 +53,10 @@ public:
     // that is not finite.
     std::uint32_t tally(SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const;
 
+    // The same for the count of each certain profile: adds its counts to
+    // `counts` and returns the uncertain ones as a mask.
+    std::uint32_t count(SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateCounts& counts) const;
+
 private:
     CaseBounds m_bounds;
 };

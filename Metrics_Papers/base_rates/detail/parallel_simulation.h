@@ -15,4 +15,8 @@ namespace kelvane {
 std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedCaseCriteria& criteria,
     const tMatrix& L, long cases, const ParallelSimulationOptions& options);
 
+// The same for simulate_base_rate_counts_parallel.
+std::optional<BaseRateCounts> simulate_base_rate_counts_if_exact(const SimulatedCaseCriteria& criteria,
+    const tMatrix& L, long cases, const ParallelSimulationOptions& options);
+
 } // namespace kelvane

@@ -1,0 +1,211 @@
+// One simulation that keeps every profile's counts against the simulation
+// for given case counts: for every pattern of required Indexes, every
+// criterion of the criterion table and every case count from 0 past the
+// largest possible, the tally of the counts equals the sequential
+// simulation's tally for that count to the last profile, and the uniform
+// state afterwards is the same, in parallel (any threads, rounds and SIMD
+// kernel) and sequentially.
+#include "Metrics_Papers/base_rates/base_rates.h"
+#include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
+
+#include "distrib/UniformRandom.h"
+#include "tests/Metrics_Papers/normative_fixture.h"
+#include "tests/support/CriterionCutoffs.h"
+#include "tests/support/RecordingPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kelvane {
+namespace {
+
+using test_support::FlagsFrom;
+using test_support::NormCorrelations;
+using test_support::RecordingPlatform;
+using Criterion = test_support::CriterionCutoffs;
+
+struct Pattern {
+    tMatrix R = NormCorrelations();
+    int n = 5;
+    tBoolean_vector required = FlagsFrom({ true, true, true, true, true });
+    Criterion criterion = test_support::kFivePercentCutoffs;
+    long cases = 3000;
+};
+
+using CountSimulation = std::function<BaseRateCounts(const SimulatedCaseCriteria&, const tMatrix&, long)>;
+
+// Each case count k from 0 to one past the most pairwise differences, for
+// all three counts at once: the counts' tally against the sequential
+// simulation run for k, each from `start`.
+void ExpectEveryCountAsSequential(const Pattern& pattern, UniformState start, const CountSimulation& simulate)
+{
+    SimulatedCaseCriteria criteria;
+    tMatrix L;
+    prepare_simulated_cases(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
+        pattern.criterion.low, criteria, L);
+    SetUniformState(start);
+    const BaseRateCounts counts = simulate(criteria, L, pattern.cases);
+    const UniformState after = GetUniformState();
+
+    const int m = criteria.m;
+    for (int k = 0; k <= m * (m - 1) / 2 + 1 || k <= m + 1; ++k) {
+        SCOPED_TRACE("case count " + std::to_string(k));
+        SimulatedCaseCriteria forK = criteria;
+        forK.kLow = forK.kDev = forK.kPair = k;
+        SetUniformState(start);
+        const BaseRateTally sequential = simulate_base_rates_reference(forK, L, pattern.cases);
+        const BaseRateTally fromCounts = counts.tally(k, k, k);
+        EXPECT_EQ(fromCounts.low, sequential.low);
+        EXPECT_EQ(fromCounts.dev, sequential.dev);
+        EXPECT_EQ(fromCounts.pair, sequential.pair);
+        EXPECT_EQ(GetUniformState(), after);
+    }
+}
+
+BaseRateCounts Parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases,
+    const ParallelSimulationOptions& options)
+{
+    return simulate_base_rate_counts_parallel(criteria, L, cases, options);
+}
+
+CountSimulation ParallelWith(const ParallelSimulationOptions& options)
+{
+    return [options](const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases) {
+        return Parallel(criteria, L, cases, options);
+    };
+}
+
+// One group per round, so that the runs cross several rounds.
+ParallelSimulationOptions SmallRounds()
+{
+    ParallelSimulationOptions options;
+    options.groupsPerRound = 1;
+    return options;
+}
+
+std::string Describe(const tBoolean_vector& required, int n)
+{
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+        text += required[i] ? '1' : '0';
+    return text;
+}
+
+TEST(BaseRateCounts, EveryPatternCriterionAndCaseCount)
+{
+    UniformState start { 1234567, 7654321 };
+    int variant = 0;
+    for (int bits = 0; bits < 32; ++bits) {
+        if (__builtin_popcount(bits) < 2)
+            continue;
+        for (const Criterion& criterion : test_support::kCriterionCutoffs) {
+            Pattern pattern;
+            pattern.required = FlagsFrom(
+                { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0 });
+            pattern.criterion = criterion;
+            pattern.cases = 1500 + 37 * variant++;
+            SCOPED_TRACE(Describe(pattern.required, 5) + " criterion "
+                + std::to_string(&criterion - test_support::kCriterionCutoffs));
+            ExpectEveryCountAsSequential(pattern, start, ParallelWith(SmallRounds()));
+            ExpectEveryCountAsSequential(pattern, start, simulate_base_rate_counts_reference);
+            start = GetUniformState();
+        }
+    }
+}
+
+TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
+{
+    Pattern pattern;
+    pattern.cases = 20000;
+    for (const unsigned threads : { 1u, 2u, 3u }) {
+        for (const int groups : { 1, 3, 64 }) {
+            for (const SimdKernel kernel : { SimdKernel::Baseline, SimdKernel::Avx2, SimdKernel::Avx512 }) {
+                if (!simd_kernel_supported(kernel))
+                    continue;
+                SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(groups)
+                    + " groups, kernel " + std::to_string(static_cast<int>(kernel)));
+                ExpectEveryCountAsSequential(
+                    pattern, { 97531, 13579 }, ParallelWith({ threads, groups, kernel }));
+            }
+        }
+    }
+}
+
+// No Index, one, six (the routines are general in n), a block that is not
+// positive definite, few or no cases, and rounding upwards, where the
+// parallel run declines and the sequential one gives the counts.
+TEST(BaseRateCounts, UnusualRuns)
+{
+    RecordingPlatform platform; // the decompositions that report themselves
+    std::vector<std::pair<std::string, Pattern>> patterns;
+    Pattern none;
+    none.required = FlagsFrom({ false, false, false, false, false });
+    patterns.emplace_back("no Index", none);
+    Pattern one;
+    one.required = FlagsFrom({ false, false, true, false, false });
+    patterns.emplace_back("one Index", one);
+    Pattern six;
+    six.n = 6;
+    six.required = FlagsFrom({ true, true, true, true, true, true });
+    patterns.emplace_back("six Indexes", six);
+    Pattern singular;
+    singular.R(2, 5) = singular.R(5, 2) = 1.0L;
+    patterns.emplace_back("not positive definite", singular);
+    for (const long cases : { -3L, 0L, 1L, 7L }) {
+        Pattern few;
+        few.cases = cases;
+        patterns.emplace_back(std::to_string(cases) + " cases", few);
+    }
+    for (const auto& [name, pattern] : patterns) {
+        SCOPED_TRACE(name);
+        ExpectEveryCountAsSequential(pattern, kUniformStartState, ParallelWith(SmallRounds()));
+    }
+
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    {
+        SimulatedCaseCriteria criteria;
+        tMatrix L;
+        const Pattern pattern;
+        prepare_simulated_cases(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
+            pattern.criterion.low, criteria, L);
+        SetUniformState(kUniformStartState);
+        EXPECT_FALSE(simulate_base_rate_counts_if_exact(criteria, L, pattern.cases, SmallRounds()));
+        EXPECT_EQ(GetUniformState(), kUniformStartState);
+        ExpectEveryCountAsSequential(pattern, kUniformStartState, ParallelWith(SmallRounds()));
+    }
+    ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
+}
+
+// The full million from the start state, as every run simulates it: the
+// percentages of get_MC_estimate_percent_abnorm_SUBSET_E for each case count.
+TEST(BaseRateCounts, FullMillionAsTheEstimate)
+{
+    const tMatrix R = NormCorrelations();
+    const tBoolean_vector required = FlagsFrom({ true, false, true, true, true });
+    const Criterion criterion = test_support::kFivePercentCutoffs;
+    SetUniformState(kUniformStartState);
+    const BaseRateCounts counts
+        = get_MC_base_rate_counts_SUBSET_E(R, 5, required, criterion.large, criterion.low);
+    const UniformState after = GetUniformState();
+    for (const auto& [kLow, kDev, kPair] :
+        { std::array { 0, 0, 0 }, std::array { 1, 2, 3 }, std::array { 4, 0, 6 }, std::array { 5, 5, 7 } }) {
+        SCOPED_TRACE(std::to_string(kLow) + "/" + std::to_string(kDev) + "/" + std::to_string(kPair));
+        extended expected[3];
+        SetUniformState(kUniformStartState);
+        get_MC_estimate_percent_abnorm_SUBSET_E(R, 5, required, kLow, kDev, kPair, criterion.large,
+            criterion.low, expected[0], expected[1], expected[2]);
+        EXPECT_EQ(GetUniformState(), after);
+        extended shared[3];
+        base_rate_percentages(
+            counts.tally(kLow, kDev, kPair), kMonteCarloCases, shared[0], shared[1], shared[2]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(shared[c], expected[c]) << "count " << c;
+    }
+}
+
+} // namespace
+} // namespace kelvane
