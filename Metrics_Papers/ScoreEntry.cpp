@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-thread_local bool EntryErrorFlag = false;
+thread_local constinit bool EntryErrorFlag = false;
 
 namespace {
 

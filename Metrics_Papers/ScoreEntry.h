@@ -11,7 +11,7 @@ namespace kelvane {
 // Cleared by ParseScoreText at the start of each call and set when it refuses
 // the text; the analysis run reads it right after each call. Each thread has
 // its own.
-extern thread_local bool EntryErrorFlag;
+extern thread_local constinit bool EntryErrorFlag;
 
 inline constexpr int kMaxScoreLength = 6;
 
