@@ -17,7 +17,7 @@ double Figure(extended x)
 Json BaseRate(extended percent)
 {
     return { { "base_rate_percent", Figure(percent) },
-        { "base_rate_se_percent", BaseRateStandardErrorPercent(percent, kMonteCarloCases) } };
+        { "base_rate_se_percent", BaseRateStandardErrorPercent(percent, kMonteCarloProfiles) } };
 }
 
 Json Options(const ReportOptions& options)
@@ -141,7 +141,7 @@ Json RunRecordJson(const AnalysisRun& run, const ReportOptions& options, Uniform
         record["pairs"] = Pairs(run, withBonferroni);
     record["mahalanobis"] = Mahalanobis(run);
     record["monte_carlo"]
-        = { { "cases", kMonteCarloCases }, { "start_state", Json::array({ start.seed1, start.seed2 }) } };
+        = { { "cases", kMonteCarloProfiles }, { "start_state", Json::array({ start.seed1, start.seed2 }) } };
     return record;
 }
 

@@ -30,38 +30,38 @@ tBoolean_vector RequiredIndexes(const benchmark::State& state)
 }
 
 // The 5% criterion, case counts of 1.
-struct PreparedCases {
-    SimulatedCaseCriteria criteria;
+struct PreparedProfiles {
+    SimulatedProfileCriteria criteria;
     tMatrix L;
 };
 
-PreparedCases Prepared(const benchmark::State& state)
+PreparedProfiles Prepared(const benchmark::State& state)
 {
     NormativeModel model;
     BuildNormativeModel(model);
     const CriterionRow& criterion = model.CriterionTable[4];
-    PreparedCases prepared;
-    prepare_simulated_cases(model.Corr_mat, K, RequiredIndexes(state), 1, 1, 1, criterion.large_cutoff,
+    PreparedProfiles prepared;
+    prepare_simulated_profiles(model.Corr_mat, K, RequiredIndexes(state), 1, 1, 1, criterion.large_cutoff,
         criterion.low_cutoff, prepared.criteria, prepared.L);
     return prepared;
 }
 
 void BM_SequentialSimulation(benchmark::State& state)
 {
-    const PreparedCases prepared = Prepared(state);
+    const PreparedProfiles prepared = Prepared(state);
     SetUniformState(kUniformStartState);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            simulate_base_rates_reference(prepared.criteria, prepared.L, kMonteCarloCases));
+            simulate_base_rates_reference(prepared.criteria, prepared.L, kMonteCarloProfiles));
 }
 
 void BM_ParallelSimulation(benchmark::State& state)
 {
-    const PreparedCases prepared = Prepared(state);
+    const PreparedProfiles prepared = Prepared(state);
     SetUniformState(kUniformStartState);
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            simulate_base_rates_parallel(prepared.criteria, prepared.L, kMonteCarloCases));
+            simulate_base_rates_parallel(prepared.criteria, prepared.L, kMonteCarloProfiles));
 }
 
 // Scores with one abnormally low Index and a spread that makes deviations

@@ -51,7 +51,7 @@ int WriteTable()
                 EstimateBaseRates(run);
                 ComputeExactBaseRate(run);
                 const double p = static_cast<double>(run.pctLow) / 100;
-                const double se = 100 * std::sqrt(p * (1 - p) / kMonteCarloCases);
+                const double se = 100 * std::sqrt(p * (1 - p) / kMonteCarloProfiles);
                 const double difference = static_cast<double>(run.pctLow - run.pctLowExact);
                 std::printf("| %g%% | %s | %d | %.4f | %.4f | %.4f | %+.2f |\n",
                     kCriterionPercents[static_cast<std::size_t>(criterion)], set.label, k,

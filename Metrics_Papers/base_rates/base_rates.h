@@ -6,25 +6,25 @@
 #pragma once
 
 #include "Metrics_Papers/base_rates/detail/simd_kernel.h"
-#include "Metrics_Papers/base_rates/simulated_case.h"
+#include "Metrics_Papers/base_rates/simulated_profile.h"
 #include "matrix_handling/MatrixTypes.h"
 
 namespace kelvane {
 
-inline constexpr long kMonteCarloCases = 1000000;
+inline constexpr long kMonteCarloProfiles = 1000000;
 
-// The reference: `cases` profiles one after the other, each z = L * x from
+// The reference: `profiles` profiles one after the other, each z = L * x from
 // m deviates of tNormal_distribution::RandomValue, judged by
-// tally_simulated_case. The parallel simulation is tested and measured
+// tally_simulated_profile. The parallel simulation is tested and measured
 // against it.
 BaseRateTally simulate_base_rates_reference(
-    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases);
+    const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles);
 
 // The reference's profiles, each one's counts kept (criteria's kLow, kDev
 // and kPair are not used): counts.tally(kLow, kDev, kPair) is the reference's
 // tally for those case counts.
 BaseRateCounts simulate_base_rate_counts_reference(
-    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases);
+    const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles);
 
 struct ParallelSimulationOptions {
     unsigned threads = 0; // 0: oneTBB's choice, one per hardware thread
@@ -39,31 +39,31 @@ struct ParallelSimulationOptions {
 // environment of the calling thread or of a thread that takes part is not
 // the default one (rounding to nearest, x87 extended precision) it runs the
 // reference itself.
-BaseRateTally simulate_base_rates_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
-    long cases, const ParallelSimulationOptions& options = {});
+BaseRateTally simulate_base_rates_parallel(const SimulatedProfileCriteria& criteria, const tMatrix& L,
+    long profiles, const ParallelSimulationOptions& options = {});
 
 // The counts of simulate_base_rate_counts_reference and the uniform state
 // after it, in parallel as simulate_base_rates_parallel runs.
-BaseRateCounts simulate_base_rate_counts_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
-    long cases, const ParallelSimulationOptions& options = {});
+BaseRateCounts simulate_base_rate_counts_parallel(const SimulatedProfileCriteria& criteria, const tMatrix& L,
+    long profiles, const ParallelSimulationOptions& options = {});
 
-// tally / cases * 100 for each of the three counts.
+// tally / profiles * 100 for each of the three counts.
 void base_rate_percentages(
-    const BaseRateTally& tally, long cases, extended& pctLow, extended& pctDev, extended& pctPair);
+    const BaseRateTally& tally, long profiles, extended& pctLow, extended& pctDev, extended& pctPair);
 
-// Simulates `cases` normative profiles (one million in every analysis run)
+// Simulates `profiles` normative profiles (one million in every analysis run)
 // from the correlations R of the required Indexes among 1..n, in parallel.
 // The uniform source is never reseeded, so each call continues the stream of
 // the last.
 void get_MC_estimate_percent_abnorm_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
     int kLow, int kDev, int kPair, extended large_cutoff, extended low_cutoff, extended& pctLow,
-    extended& pctDev, extended& pctPair, long cases = kMonteCarloCases);
+    extended& pctDev, extended& pctPair, long profiles = kMonteCarloProfiles);
 
 // The simulation of get_MC_estimate_percent_abnorm_SUBSET_E with every
 // profile's counts kept: for any case counts, base_rate_percentages of
 // counts.tally(kLow, kDev, kPair) gives the percentages that function gives
 // from the same uniform state, which is left where that function leaves it.
 BaseRateCounts get_MC_base_rate_counts_SUBSET_E(const tMatrix& R, int n, const tBoolean_vector& required,
-    extended large_cutoff, extended low_cutoff, long cases = kMonteCarloCases);
+    extended large_cutoff, extended low_cutoff, long profiles = kMonteCarloProfiles);
 
 } // namespace kelvane

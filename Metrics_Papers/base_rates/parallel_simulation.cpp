@@ -8,9 +8,9 @@
 #include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
 
 #include "Metrics_Papers/base_rates/detail/attempt_lanes.h"
-#include "Metrics_Papers/base_rates/detail/case_pretest.h"
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
 #include "Metrics_Papers/base_rates/detail/floating_point_environment.h"
+#include "Metrics_Papers/base_rates/detail/profile_pretest.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/UniformRandom.h"
 #include "matrix_handling/matrix_handling.h"
@@ -43,7 +43,7 @@ constexpr std::int64_t kAttemptsPerGroup = std::int64_t { kAttemptLanes } * kSte
 
 // A deviate as a round keeps it: its double value from decide_attempt and
 // the combined uniforms of its attempt, from which the extended value is
-// made again when the pretest cannot classify a case.
+// made again when the pretest cannot classify a profile.
 struct StoredDeviate {
     double x;
     std::int32_t z1;
@@ -140,19 +140,19 @@ public:
 class ParallelSimulation {
 public:
     ParallelSimulation(
-        const SimulatedCaseCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options);
+        const SimulatedProfileCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options);
 
-    // Simulates `cases` profiles from the current uniform state and leaves
+    // Simulates `profiles` profiles from the current uniform state and leaves
     // the state after the last attempt whose deviate was used; nothing, with
     // the state untouched, when a thread that took part was not in the
     // default floating-point environment. Where `counts` is given, it
     // receives every profile's counts instead, and the tally is empty.
-    std::optional<BaseRateTally> run(std::int64_t cases, BaseRateCounts* counts = nullptr);
+    std::optional<BaseRateTally> run(std::int64_t profiles, BaseRateCounts* counts = nullptr);
 
 private:
     void generate_group(std::int64_t firstAttempt, std::size_t group, LaneScratch& scratch);
     void classify_group(
-        std::size_t group, std::int64_t roundCases, BaseRateTally& tally, BaseRateCounts* counts) const;
+        std::size_t group, std::int64_t roundProfiles, BaseRateTally& tally, BaseRateCounts* counts) const;
     void tally_exactly(const StoredDeviate* deviates, BaseRateTally& tally, BaseRateCounts* counts) const;
     UniformState state_after(std::int64_t firstAttempt, std::int64_t lastPosition) const;
     void carry_over(std::int64_t firstUnused);
@@ -175,9 +175,9 @@ private:
         return m_deviates[static_cast<std::size_t>(cursor.segment) * kStepsPerLane + index];
     }
 
-    const SimulatedCaseCriteria& m_criteria;
+    const SimulatedProfileCriteria& m_criteria;
     const tMatrix& m_L;
-    const CasePretest m_pretest;
+    const ProfilePretest m_pretest;
     const SimdKernel m_kernel;
     const std::size_t m_maxGroups;
     const UniformState m_start;
@@ -196,7 +196,7 @@ private:
 };
 
 ParallelSimulation::ParallelSimulation(
-    const SimulatedCaseCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options)
+    const SimulatedProfileCriteria& criteria, const tMatrix& L, const ParallelSimulationOptions& options)
     : m_criteria(criteria)
     , m_L(L)
     , m_pretest(criteria, L)
@@ -214,19 +214,19 @@ ParallelSimulation::ParallelSimulation(
     m_carried.reserve(kMaxEntries);
 }
 
-std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases, BaseRateCounts* counts)
+std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t profiles, BaseRateCounts* counts)
 {
     if (counts)
         m_groupCounts.resize(m_maxGroups);
     const int m = m_criteria.m;
     BaseRateTally total;
     std::int64_t firstAttempt = 0;
-    for (std::int64_t casesLeft = cases;;) {
+    for (std::int64_t profilesLeft = profiles;;) {
         // Enough groups for the deviates still needed at the usual acceptance
         // rate of about 0.73, with room: a short round is simply followed by
         // another, so the size changes only the work, never the result.
         const std::int64_t roundLimit = static_cast<std::int64_t>(m_maxGroups) * kAttemptsPerGroup;
-        const std::int64_t attemptsWanted = std::min(casesLeft, roundLimit) * m * 3 / 2;
+        const std::int64_t attemptsWanted = std::min(profilesLeft, roundLimit) * m * 3 / 2;
         const auto groups = static_cast<std::size_t>(
             std::min(attemptsWanted / kAttemptsPerGroup + 1, static_cast<std::int64_t>(m_maxGroups)));
         m_segments = static_cast<int>(groups) * kAttemptLanes;
@@ -243,8 +243,8 @@ std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases, BaseRat
             position += m_count[segment];
         }
         m_offset[m_segments] = position;
-        const bool lastRound = position / m >= casesLeft;
-        const std::int64_t roundCases = lastRound ? casesLeft : position / m;
+        const bool lastRound = position / m >= profilesLeft;
+        const std::int64_t roundProfiles = lastRound ? profilesLeft : position / m;
 
         const bool classified = m_runner.run(groups, [&](std::size_t group, unsigned) {
             // Tallied locally, so that threads do not share the cache line
@@ -252,10 +252,10 @@ std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases, BaseRat
             BaseRateTally tally;
             if (counts) {
                 BaseRateCounts groupCounts;
-                classify_group(group, roundCases, tally, &groupCounts);
+                classify_group(group, roundProfiles, tally, &groupCounts);
                 m_groupCounts[group] = groupCounts;
             } else {
-                classify_group(group, roundCases, tally, nullptr);
+                classify_group(group, roundProfiles, tally, nullptr);
             }
             m_groupTally[group] = tally;
         });
@@ -270,11 +270,11 @@ std::optional<BaseRateTally> ParallelSimulation::run(std::int64_t cases, BaseRat
         }
 
         if (lastRound) {
-            SetUniformState(state_after(firstAttempt, roundCases * m - 1));
+            SetUniformState(state_after(firstAttempt, roundProfiles * m - 1));
             return total;
         }
-        carry_over(roundCases * m);
-        casesLeft -= roundCases;
+        carry_over(roundProfiles * m);
+        profilesLeft -= roundProfiles;
         firstAttempt += static_cast<std::int64_t>(groups) * kAttemptsPerGroup;
     }
 }
@@ -317,27 +317,27 @@ void ParallelSimulation::generate_group(std::int64_t firstAttempt, std::size_t g
         m_count[group * kAttemptLanes + lane] = out[lane] - (segments + lane * kStepsPerLane);
 }
 
-// The cases whose first deviate lies in the group's segments (group 0 also
-// takes a case that starts among the carried deviates), a batch at a time.
+// The profiles whose first deviate lies in the group's segments (group 0 also
+// takes a profile that starts among the carried deviates), a batch at a time.
 void ParallelSimulation::classify_group(
-    std::size_t group, std::int64_t roundCases, BaseRateTally& tally, BaseRateCounts* counts) const
+    std::size_t group, std::int64_t roundProfiles, BaseRateTally& tally, BaseRateCounts* counts) const
 {
     const int m = m_criteria.m;
     const std::int64_t begin = group == 0 ? 0 : m_offset[group * kAttemptLanes];
     const std::int64_t end = m_offset[(group + 1) * kAttemptLanes];
     const std::int64_t first = (begin + m - 1) / m;
-    const std::int64_t stop = std::min(roundCases, (end + m - 1) / m);
+    const std::int64_t stop = std::min(roundProfiles, (end + m - 1) / m);
     if (first >= stop)
         return;
     DeviateCursor cursor = locate(first * m);
-    CaseBatch batch {};
-    DeviateCursor caseStart[kCaseBatch];
-    for (std::int64_t simulated = first; simulated < stop; simulated += kCaseBatch) {
-        const int cases = static_cast<int>(std::min<std::int64_t>(kCaseBatch, stop - simulated));
-        for (int c = 0; c < cases; ++c) {
-            caseStart[c] = cursor;
+    ProfileBatch batch {};
+    DeviateCursor profileStart[kProfileBatch];
+    for (std::int64_t simulated = first; simulated < stop; simulated += kProfileBatch) {
+        const int profiles = static_cast<int>(std::min<std::int64_t>(kProfileBatch, stop - simulated));
+        for (int c = 0; c < profiles; ++c) {
+            profileStart[c] = cursor;
             if (cursor.segment >= 0 && cursor.index + m <= m_count[cursor.segment]) {
-                // Most cases lie within one segment.
+                // Most profiles lie within one segment.
                 const StoredDeviate* deviate
                     = &m_deviates[static_cast<std::size_t>(cursor.segment) * kStepsPerLane
                         + static_cast<std::size_t>(cursor.index)];
@@ -349,10 +349,10 @@ void ParallelSimulation::classify_group(
                     batch.deviates[j][c] = next(cursor).x;
             }
         }
-        for (std::uint32_t uncertain = counts ? m_pretest.count(m_kernel, batch, cases, *counts)
-                                              : m_pretest.tally(m_kernel, batch, cases, tally);
+        for (std::uint32_t uncertain = counts ? m_pretest.count(m_kernel, batch, profiles, *counts)
+                                              : m_pretest.tally(m_kernel, batch, profiles, tally);
              uncertain != 0; uncertain &= uncertain - 1) {
-            DeviateCursor place = caseStart[__builtin_ctz(uncertain)];
+            DeviateCursor place = profileStart[__builtin_ctz(uncertain)];
             StoredDeviate deviates[kMaxEntries];
             for (int j = 0; j < m; ++j)
                 deviates[j] = next(place);
@@ -378,9 +378,9 @@ void ParallelSimulation::tally_exactly(
     tVector y;
     matrix_times_vector(m_L, m, z, y);
     if (counts)
-        counts->add(count_simulated_case(m_criteria, y));
+        counts->add(count_simulated_profile(m_criteria, y));
     else
-        tally_simulated_case(m_criteria, y, tally);
+        tally_simulated_profile(m_criteria, y, tally);
 }
 
 // Runs the stretch whose segment holds the deviate at lastPosition again with the
@@ -425,65 +425,66 @@ DeviateCursor ParallelSimulation::locate(std::int64_t position) const
 
 // With no Index required a profile has no deviates and every profile is
 // classified alike.
-BaseRateTally tally_without_deviates(const SimulatedCaseCriteria& criteria, std::int64_t cases)
+BaseRateTally tally_without_deviates(const SimulatedProfileCriteria& criteria, std::int64_t profiles)
 {
     BaseRateTally one;
-    tally_simulated_case(criteria, tVector {}, one);
-    return { one.low * cases, one.dev * cases, one.pair * cases };
+    tally_simulated_profile(criteria, tVector {}, one);
+    return { one.low * profiles, one.dev * profiles, one.pair * profiles };
 }
 
-BaseRateCounts counts_without_deviates(const SimulatedCaseCriteria& criteria, std::int64_t cases)
+BaseRateCounts counts_without_deviates(const SimulatedProfileCriteria& criteria, std::int64_t profiles)
 {
     BaseRateCounts counts;
-    const SimulatedCaseCounts one = count_simulated_case(criteria, tVector {});
-    counts.low[one.low] = counts.dev[one.dev] = counts.pair[one.pair] = cases;
+    const SimulatedProfileCounts one = count_simulated_profile(criteria, tVector {});
+    counts.low[one.low] = counts.dev[one.dev] = counts.pair[one.pair] = profiles;
     return counts;
 }
 
 } // namespace
 
-std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedCaseCriteria& criteria,
-    const tMatrix& L, long cases, const ParallelSimulationOptions& options)
+std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedProfileCriteria& criteria,
+    const tMatrix& L, long profiles, const ParallelSimulationOptions& options)
 {
-    if (cases <= 0)
+    if (profiles <= 0)
         return BaseRateTally {};
     if (criteria.m == 0)
-        return tally_without_deviates(criteria, cases);
+        return tally_without_deviates(criteria, profiles);
     if (!default_floating_point_environment())
         return std::nullopt;
-    return ParallelSimulation(criteria, L, options).run(cases);
+    return ParallelSimulation(criteria, L, options).run(profiles);
 }
 
-std::optional<BaseRateCounts> simulate_base_rate_counts_if_exact(const SimulatedCaseCriteria& criteria,
-    const tMatrix& L, long cases, const ParallelSimulationOptions& options)
+std::optional<BaseRateCounts> simulate_base_rate_counts_if_exact(const SimulatedProfileCriteria& criteria,
+    const tMatrix& L, long profiles, const ParallelSimulationOptions& options)
 {
-    if (cases <= 0)
+    if (profiles <= 0)
         return BaseRateCounts {};
     if (criteria.m == 0)
-        return counts_without_deviates(criteria, cases);
+        return counts_without_deviates(criteria, profiles);
     if (!default_floating_point_environment())
         return std::nullopt;
     BaseRateCounts counts;
-    if (!ParallelSimulation(criteria, L, options).run(cases, &counts))
+    if (!ParallelSimulation(criteria, L, options).run(profiles, &counts))
         return std::nullopt;
     return counts;
 }
 
-BaseRateCounts simulate_base_rate_counts_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
-    long cases, const ParallelSimulationOptions& options)
+BaseRateCounts simulate_base_rate_counts_parallel(const SimulatedProfileCriteria& criteria, const tMatrix& L,
+    long profiles, const ParallelSimulationOptions& options)
 {
     if (const std::optional<BaseRateCounts> counts
-        = simulate_base_rate_counts_if_exact(criteria, L, cases, options))
+        = simulate_base_rate_counts_if_exact(criteria, L, profiles, options))
         return *counts;
-    return simulate_base_rate_counts_reference(criteria, L, cases);
+    return simulate_base_rate_counts_reference(criteria, L, profiles);
 }
 
-BaseRateTally simulate_base_rates_parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L,
-    long cases, const ParallelSimulationOptions& options)
+BaseRateTally simulate_base_rates_parallel(const SimulatedProfileCriteria& criteria, const tMatrix& L,
+    long profiles, const ParallelSimulationOptions& options)
 {
-    if (const std::optional<BaseRateTally> tally = simulate_base_rates_if_exact(criteria, L, cases, options))
+    if (const std::optional<BaseRateTally> tally
+        = simulate_base_rates_if_exact(criteria, L, profiles, options))
         return *tally;
-    return simulate_base_rates_reference(criteria, L, cases);
+    return simulate_base_rates_reference(criteria, L, profiles);
 }
 
 } // namespace kelvane

@@ -7,35 +7,35 @@
 namespace kelvane {
 
 BaseRateTally simulate_base_rates_reference(
-    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases)
+    const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles)
 {
     tNormal_distribution normal(0, 1);
     const int m = criteria.m;
     BaseRateTally tally;
     tVector z;
     tVector y;
-    for (long simulated = 0; simulated < cases; ++simulated) {
+    for (long simulated = 0; simulated < profiles; ++simulated) {
         for (int i = 1; i <= m; ++i)
             z[i] = normal.RandomValue();
         matrix_times_vector(L, m, z, y);
-        tally_simulated_case(criteria, y, tally);
+        tally_simulated_profile(criteria, y, tally);
     }
     return tally;
 }
 
 BaseRateCounts simulate_base_rate_counts_reference(
-    const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases)
+    const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles)
 {
     tNormal_distribution normal(0, 1);
     const int m = criteria.m;
     BaseRateCounts counts;
     tVector z;
     tVector y;
-    for (long simulated = 0; simulated < cases; ++simulated) {
+    for (long simulated = 0; simulated < profiles; ++simulated) {
         for (int i = 1; i <= m; ++i)
             z[i] = normal.RandomValue();
         matrix_times_vector(L, m, z, y);
-        counts.add(count_simulated_case(criteria, y));
+        counts.add(count_simulated_profile(criteria, y));
     }
     return counts;
 }

@@ -81,8 +81,8 @@ BaseRateCounts SimulateBaseRateCounts(const AnalysisRun& run)
 
 void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts)
 {
-    base_rate_percentages(
-        counts.tally(run.kLow, run.kDev, run.kPair), kMonteCarloCases, run.pctLow, run.pctDev, run.pctPair);
+    base_rate_percentages(counts.tally(run.kLow, run.kDev, run.kPair), kMonteCarloProfiles, run.pctLow,
+        run.pctDev, run.pctPair);
 }
 
 void ComputeExactBaseRate(AnalysisRun& run)

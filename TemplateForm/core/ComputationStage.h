@@ -3,7 +3,7 @@
 // has, and fills every statistics field of the run's record in a fixed order.
 #pragma once
 
-#include "Metrics_Papers/base_rates/simulated_case.h"
+#include "Metrics_Papers/base_rates/simulated_profile.h"
 #include "TemplateForm/core/AnalysisRun.h"
 
 namespace kelvane {

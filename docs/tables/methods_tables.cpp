@@ -7,7 +7,7 @@
 #include "Metrics_Papers/ScoreEntry.h"
 #include "Metrics_Papers/abnormality.h"
 #include "Metrics_Papers/base_rates/base_rates.h"
-#include "Metrics_Papers/base_rates/simulated_case.h"
+#include "Metrics_Papers/base_rates/simulated_profile.h"
 #include "Metrics_Papers/normal_integral.h"
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
@@ -216,7 +216,7 @@ void PrintConstants(const NormativeModel& model)
     rows.push_back({ "Factor of the normal ordinate in the Simpson integral", Exact(std_normal_ordinate(0)),
         "p values and abnormality of deviations" });
     rows.push_back(
-        { "Simulated normative profiles per Compute", std::to_string(kMonteCarloCases), "base rates" });
+        { "Simulated normative profiles per Compute", std::to_string(kMonteCarloProfiles), "base rates" });
     rows.push_back({ "Generator component 1: modulus m₁, multiplier a₁",
         std::to_string(kUniformModulus1) + ", " + std::to_string(kUniformMultiplier1),
         "uniform random source" });
@@ -420,7 +420,7 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
     rows = { { "Count", "Case's count", "First Compute", "SE", "Second Compute", "SE" } };
     const auto se = [](extended percent) {
         const extended p = percent / 100;
-        return 100 * std::sqrt(p * (1 - p) / kMonteCarloCases);
+        return 100 * std::sqrt(p * (1 - p) / kMonteCarloProfiles);
     };
     const AnalysisRun& next = *second.run;
     rows.push_back({ "Abnormally low scores", std::to_string(run.kLow), Fixed(run.pctLow, 4) + "%",
@@ -434,10 +434,10 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
         "The first Compute of the process starts at " + State(first.start) + " and leaves the generator at "
             + State(first.end) + "; the second starts there and leaves it at " + State(second.end) + ".\n");
 
-    SimulatedCaseCriteria criteria;
+    SimulatedProfileCriteria criteria;
     tMatrix L;
-    prepare_simulated_cases(model.Corr_mat, K, run.required, run.kLow, run.kDev, run.kPair, run.large_cutoff,
-        run.low_cutoff, criteria, L);
+    prepare_simulated_profiles(model.Corr_mat, K, run.required, run.kLow, run.kDev, run.kPair,
+        run.large_cutoff, run.low_cutoff, criteria, L);
     rows = { { "" } };
     for (int j = 1; j <= K; ++j)
         rows[0].push_back(kShortNames[j]);

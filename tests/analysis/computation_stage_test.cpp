@@ -247,7 +247,7 @@ TEST(ComputeExactBaseRate, FreshStartSimulationLiesWithinItsStandardErrors)
         EstimateBaseRates(run);
         ComputeExactBaseRate(run);
         const extended p = run.pctLowExact / 100;
-        const extended se = 100 * sqrt(p * (1 - p) / kMonteCarloCases);
+        const extended se = 100 * sqrt(p * (1 - p) / kMonteCarloProfiles);
         EXPECT_LT(fabs(run.pctLow - run.pctLowExact), 4 * se)
             << "criterion " << c.criterion << ", k " << c.kLow << ": " << run.pctLow << " vs "
             << run.pctLowExact;

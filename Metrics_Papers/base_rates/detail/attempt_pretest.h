@@ -56,7 +56,7 @@ struct AttemptOutcome {
     bool accepted;
     // The double value within kDeviateError of the extended one, or NaN when
     // only the extended attempt could decide: a NaN makes every comparison of
-    // the simulated case uncertain, so the case is classified exactly.
+    // the simulated profile uncertain, so the profile is classified exactly.
     double x;
 };
 

@@ -12,11 +12,11 @@ namespace kelvane {
 // where every thread that did part of the work computed in the default
 // floating-point environment; otherwise nothing, with the uniform state as
 // it was, for the caller to run the reference simulation.
-std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedCaseCriteria& criteria,
-    const tMatrix& L, long cases, const ParallelSimulationOptions& options);
+std::optional<BaseRateTally> simulate_base_rates_if_exact(const SimulatedProfileCriteria& criteria,
+    const tMatrix& L, long profiles, const ParallelSimulationOptions& options);
 
 // The same for simulate_base_rate_counts_parallel.
-std::optional<BaseRateCounts> simulate_base_rate_counts_if_exact(const SimulatedCaseCriteria& criteria,
-    const tMatrix& L, long cases, const ParallelSimulationOptions& options);
+std::optional<BaseRateCounts> simulate_base_rate_counts_if_exact(const SimulatedProfileCriteria& criteria,
+    const tMatrix& L, long profiles, const ParallelSimulationOptions& options);
 
 } // namespace kelvane

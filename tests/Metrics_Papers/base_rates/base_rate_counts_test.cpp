@@ -33,31 +33,31 @@ struct Pattern {
     int n = 5;
     tBoolean_vector required = FlagsFrom({ true, true, true, true, true });
     Criterion criterion = test_support::kFivePercentCutoffs;
-    long cases = 3000;
+    long profiles = 3000;
 };
 
-using CountSimulation = std::function<BaseRateCounts(const SimulatedCaseCriteria&, const tMatrix&, long)>;
+using CountSimulation = std::function<BaseRateCounts(const SimulatedProfileCriteria&, const tMatrix&, long)>;
 
 // Each case count k from 0 to one past the most pairwise differences, for
 // all three counts at once: the counts' tally against the sequential
 // simulation run for k, each from `start`.
 void ExpectEveryCountAsSequential(const Pattern& pattern, UniformState start, const CountSimulation& simulate)
 {
-    SimulatedCaseCriteria criteria;
+    SimulatedProfileCriteria criteria;
     tMatrix L;
-    prepare_simulated_cases(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
+    prepare_simulated_profiles(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
         pattern.criterion.low, criteria, L);
     SetUniformState(start);
-    const BaseRateCounts counts = simulate(criteria, L, pattern.cases);
+    const BaseRateCounts counts = simulate(criteria, L, pattern.profiles);
     const UniformState after = GetUniformState();
 
     const int m = criteria.m;
     for (int k = 0; k <= m * (m - 1) / 2 + 1 || k <= m + 1; ++k) {
         SCOPED_TRACE("case count " + std::to_string(k));
-        SimulatedCaseCriteria forK = criteria;
+        SimulatedProfileCriteria forK = criteria;
         forK.kLow = forK.kDev = forK.kPair = k;
         SetUniformState(start);
-        const BaseRateTally sequential = simulate_base_rates_reference(forK, L, pattern.cases);
+        const BaseRateTally sequential = simulate_base_rates_reference(forK, L, pattern.profiles);
         const BaseRateTally fromCounts = counts.tally(k, k, k);
         EXPECT_EQ(fromCounts.low, sequential.low);
         EXPECT_EQ(fromCounts.dev, sequential.dev);
@@ -66,16 +66,16 @@ void ExpectEveryCountAsSequential(const Pattern& pattern, UniformState start, co
     }
 }
 
-BaseRateCounts Parallel(const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases,
+BaseRateCounts Parallel(const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles,
     const ParallelSimulationOptions& options)
 {
-    return simulate_base_rate_counts_parallel(criteria, L, cases, options);
+    return simulate_base_rate_counts_parallel(criteria, L, profiles, options);
 }
 
 CountSimulation ParallelWith(const ParallelSimulationOptions& options)
 {
-    return [options](const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases) {
-        return Parallel(criteria, L, cases, options);
+    return [options](const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles) {
+        return Parallel(criteria, L, profiles, options);
     };
 }
 
@@ -107,7 +107,7 @@ TEST(BaseRateCounts, EveryPatternCriterionAndCaseCount)
             pattern.required = FlagsFrom(
                 { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0 });
             pattern.criterion = criterion;
-            pattern.cases = 1500 + 37 * variant++;
+            pattern.profiles = 1500 + 37 * variant++;
             SCOPED_TRACE(Describe(pattern.required, 5) + " criterion "
                 + std::to_string(&criterion - test_support::kCriterionCutoffs));
             ExpectEveryCountAsSequential(pattern, start, ParallelWith(SmallRounds()));
@@ -120,7 +120,7 @@ TEST(BaseRateCounts, EveryPatternCriterionAndCaseCount)
 TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
 {
     Pattern pattern;
-    pattern.cases = 20000;
+    pattern.profiles = 20000;
     for (const unsigned threads : { 1u, 2u, 3u }) {
         for (const int groups : { 1, 3, 64 }) {
             for (const SimdKernel kernel : { SimdKernel::Baseline, SimdKernel::Avx2, SimdKernel::Avx512 }) {
@@ -136,7 +136,7 @@ TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
 }
 
 // No Index, one, six (the routines are general in n), a block that is not
-// positive definite, few or no cases, and rounding upwards, where the
+// positive definite, few or no profiles, and rounding upwards, where the
 // parallel run declines and the sequential one gives the counts.
 TEST(BaseRateCounts, UnusualRuns)
 {
@@ -155,10 +155,10 @@ TEST(BaseRateCounts, UnusualRuns)
     Pattern singular;
     singular.R(2, 5) = singular.R(5, 2) = 1.0L;
     patterns.emplace_back("not positive definite", singular);
-    for (const long cases : { -3L, 0L, 1L, 7L }) {
+    for (const long profiles : { -3L, 0L, 1L, 7L }) {
         Pattern few;
-        few.cases = cases;
-        patterns.emplace_back(std::to_string(cases) + " cases", few);
+        few.profiles = profiles;
+        patterns.emplace_back(std::to_string(profiles) + " profiles", few);
     }
     for (const auto& [name, pattern] : patterns) {
         SCOPED_TRACE(name);
@@ -167,13 +167,13 @@ TEST(BaseRateCounts, UnusualRuns)
 
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     {
-        SimulatedCaseCriteria criteria;
+        SimulatedProfileCriteria criteria;
         tMatrix L;
         const Pattern pattern;
-        prepare_simulated_cases(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
+        prepare_simulated_profiles(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
             pattern.criterion.low, criteria, L);
         SetUniformState(kUniformStartState);
-        EXPECT_FALSE(simulate_base_rate_counts_if_exact(criteria, L, pattern.cases, SmallRounds()));
+        EXPECT_FALSE(simulate_base_rate_counts_if_exact(criteria, L, pattern.profiles, SmallRounds()));
         EXPECT_EQ(GetUniformState(), kUniformStartState);
         ExpectEveryCountAsSequential(pattern, kUniformStartState, ParallelWith(SmallRounds()));
     }
@@ -201,7 +201,7 @@ TEST(BaseRateCounts, FullMillionAsTheEstimate)
         EXPECT_EQ(GetUniformState(), after);
         extended shared[3];
         base_rate_percentages(
-            counts.tally(kLow, kDev, kPair), kMonteCarloCases, shared[0], shared[1], shared[2]);
+            counts.tally(kLow, kDev, kPair), kMonteCarloProfiles, shared[0], shared[1], shared[2]);
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(shared[c], expected[c]) << "count " << c;
     }

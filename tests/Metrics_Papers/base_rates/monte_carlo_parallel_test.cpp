@@ -50,7 +50,7 @@ struct SimulationRun {
     int kDev = 1;
     int kPair = 1;
     Criterion criterion = kFivePercent;
-    long cases = kMonteCarloCases;
+    long profiles = kMonteCarloProfiles;
 };
 
 struct Outcome {
@@ -63,12 +63,12 @@ struct Outcome {
 // The percentages and the uniform state after one of the two simulations.
 template <typename Simulate> Outcome Simulated(const SimulationRun& run, Simulate simulate)
 {
-    SimulatedCaseCriteria criteria;
+    SimulatedProfileCriteria criteria;
     tMatrix L;
-    prepare_simulated_cases(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair, run.criterion.large,
+    prepare_simulated_profiles(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair, run.criterion.large,
         run.criterion.low, criteria, L);
     Outcome o;
-    base_rate_percentages(simulate(criteria, L, run.cases), run.cases, o.pctLow, o.pctDev, o.pctPair);
+    base_rate_percentages(simulate(criteria, L, run.profiles), run.profiles, o.pctLow, o.pctDev, o.pctPair);
     o.after = GetUniformState();
     return o;
 }
@@ -80,12 +80,12 @@ Outcome Sequential(const SimulationRun& run)
 
 Outcome Parallel(const SimulationRun& run, const ParallelSimulationOptions& options = {})
 {
-    return Simulated(run, [&](const SimulatedCaseCriteria& criteria, const tMatrix& L, long cases) {
-        return simulate_base_rates_parallel(criteria, L, cases, options);
+    return Simulated(run, [&](const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles) {
+        return simulate_base_rates_parallel(criteria, L, profiles, options);
     });
 }
 
-// Identical, NaN included (no cases: 0 / 0).
+// Identical, NaN included (no profiles: 0 / 0).
 bool Same(extended a, extended b)
 {
     return (kelvane::isnan(a) && kelvane::isnan(b)) || (a == b && kelvane::signbit(a) == kelvane::signbit(b));
@@ -165,7 +165,7 @@ TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
             run.kLow = variant % (m + 2);
             run.kDev = (variant / 2) % (m + 2);
             run.kPair = (variant * 3) % (m * (m - 1) / 2 + 2);
-            run.cases = 1500 + 37 * variant;
+            run.profiles = 1500 + 37 * variant;
             SCOPED_TRACE(Describe(required) + " criterion " + std::to_string(&criterion - kCriteria)
                 + " counts " + std::to_string(run.kLow) + "/" + std::to_string(run.kDev) + "/"
                 + std::to_string(run.kPair));
@@ -180,7 +180,7 @@ TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
 TEST(ParallelMonteCarlo, StreamPositions)
 {
     SimulationRun run;
-    run.cases = 4000;
+    run.profiles = 4000;
     const UniformState starts[]
         = { kUniformStartState, { 1, 1 }, { kUniformModulus1 - 1, kUniformModulus2 - 1 },
               JumpUniformState(kUniformStartState, UniformJumpOf(987654321)), { 2147483647, -17 } };
@@ -190,17 +190,17 @@ TEST(ParallelMonteCarlo, StreamPositions)
     }
 }
 
-// From 0 cases (0 / 0 per cent, the stream untouched) through fewer cases
+// From 0 profiles (0 / 0 per cent, the stream untouched) through fewer profiles
 // than one round holds.
-TEST(ParallelMonteCarlo, FewCases)
+TEST(ParallelMonteCarlo, FewProfiles)
 {
-    for (const long cases : { -3L, 0L, 1L, 2L, 3L, 7L, 100L, 599L, 2500L }) {
+    for (const long profiles : { -3L, 0L, 1L, 2L, 3L, 7L, 100L, 599L, 2500L }) {
         for (const tBoolean_vector& required :
             { FlagsFrom({ true, true, true, true, true }), FlagsFrom({ true, true }) }) {
             SimulationRun run;
             run.required = required;
-            run.cases = cases;
-            SCOPED_TRACE(std::to_string(cases) + " cases, " + Describe(required));
+            run.profiles = profiles;
+            SCOPED_TRACE(std::to_string(profiles) + " profiles, " + Describe(required));
             ExpectSameAsSequential(run, { 5550555, 3330333 });
         }
     }
@@ -209,7 +209,7 @@ TEST(ParallelMonteCarlo, FewCases)
 TEST(ParallelMonteCarlo, AnyNumberOfThreadsKernelsAndRounds)
 {
     SimulationRun run;
-    run.cases = 20000;
+    run.profiles = 20000;
     run.kLow = 2;
     const UniformState start { 97531, 13579 };
     const Outcome sequential = SequentialFrom(start, run);
@@ -234,20 +234,20 @@ TEST(ParallelMonteCarlo, UnusualIndexCounts)
     RecordingPlatform platform;
     SimulationRun none;
     none.required = FlagsFrom({ false, false, false, false, false });
-    none.cases = 1000;
+    none.profiles = 1000;
     ExpectSameAsSequential(none, kUniformStartState);
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0], platform.messages[1]);
 
     SimulationRun one;
     one.required = FlagsFrom({ false, false, true, false, false });
-    one.cases = 3000;
+    one.profiles = 3000;
     ExpectSameAsSequential(one, kUniformStartState, SmallRounds());
 
     SimulationRun six;
     six.n = 6;
     six.required = FlagsFrom({ true, true, true, true, true, true });
-    six.cases = 3000;
+    six.profiles = 3000;
     six.kPair = 2;
     ExpectSameAsSequential(six, kUniformStartState, SmallRounds());
 }
@@ -257,12 +257,12 @@ TEST(ParallelMonteCarlo, UnusualIndexCounts)
 bool ParallelRunGoesAhead(
     const SimulationRun& run, UniformState start, const ParallelSimulationOptions& options)
 {
-    SimulatedCaseCriteria criteria;
+    SimulatedProfileCriteria criteria;
     tMatrix L;
-    prepare_simulated_cases(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair, run.criterion.large,
+    prepare_simulated_profiles(run.R, run.n, run.required, run.kLow, run.kDev, run.kPair, run.criterion.large,
         run.criterion.low, criteria, L);
     SetUniformState(start);
-    const bool ran = simulate_base_rates_if_exact(criteria, L, run.cases, options).has_value();
+    const bool ran = simulate_base_rates_if_exact(criteria, L, run.profiles, options).has_value();
     if (!ran) {
         EXPECT_EQ(GetUniformState(), start);
     }
@@ -276,7 +276,7 @@ bool ParallelRunGoesAhead(
 TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
 {
     SimulationRun run;
-    run.cases = 3000;
+    run.profiles = 3000;
     EXPECT_TRUE(ParallelRunGoesAhead(run, kUniformStartState, SmallRounds()));
 
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
@@ -330,9 +330,9 @@ TEST(ParallelMonteCarlo, ThreadsOfAnArenaStartedUnderAnotherRoundingMode)
 
     // Enough rounds that the other threads surely take groups.
     SimulationRun run;
-    run.cases = kMonteCarloCases;
+    run.profiles = kMonteCarloProfiles;
     EXPECT_FALSE(ParallelRunGoesAhead(run, kUniformStartState, {}));
-    run.cases = 3000;
+    run.profiles = 3000;
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
 }
 #endif
@@ -345,7 +345,7 @@ TEST(ParallelMonteCarlo, MatrixThatIsNotPositiveDefinite)
     RecordingPlatform platform;
     SimulationRun run;
     run.R(2, 5) = run.R(5, 2) = 1.0L;
-    run.cases = 3000;
+    run.profiles = 3000;
     ExpectSameAsSequential(run, kUniformStartState, SmallRounds());
     ASSERT_EQ(platform.messages.size(), 2u);
     EXPECT_EQ(platform.messages[0], platform.messages[1]);

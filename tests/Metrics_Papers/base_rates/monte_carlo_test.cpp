@@ -21,7 +21,7 @@ using test_support::RecordingPlatform;
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
 constexpr extended kLow5 = test_support::kFivePercentCutoffs.low;
 constexpr extended kLarge5 = test_support::kFivePercentCutoffs.large;
-constexpr long kFewCases = 20000;
+constexpr long kFewProfiles = 20000;
 
 struct BaseRates {
     extended low = -1;
@@ -30,11 +30,11 @@ struct BaseRates {
 };
 
 BaseRates Simulate(const tMatrix& r, const tBoolean_vector& required, int kLow, int kDev, int kPair,
-    long cases = kMonteCarloCases)
+    long profiles = kMonteCarloProfiles)
 {
     BaseRates rates;
     get_MC_estimate_percent_abnorm_SUBSET_E(
-        r, 5, required, kLow, kDev, kPair, kLarge5, kLow5, rates.low, rates.dev, rates.pair, cases);
+        r, 5, required, kLow, kDev, kPair, kLarge5, kLow5, rates.low, rates.dev, rates.pair, profiles);
     return rates;
 }
 
@@ -56,11 +56,11 @@ TEST(MonteCarlo, FirstCallAfterStartAndTheContinuedStream)
 TEST(MonteCarlo, SameStateGivesTheSameRates)
 {
     SetUniformState(kUniformStartState);
-    const BaseRates first = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewCases);
+    const BaseRates first = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewProfiles);
     const UniformState after = GetUniformState();
-    const BaseRates second = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewCases);
+    const BaseRates second = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewProfiles);
     SetUniformState(after);
-    const BaseRates again = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewCases);
+    const BaseRates again = Simulate(NormCorrelations(), kAllFive, 1, 1, 1, kFewProfiles);
     EXPECT_EQ(again.low, second.low);
     EXPECT_EQ(again.dev, second.dev);
     EXPECT_EQ(again.pair, second.pair);
@@ -69,7 +69,7 @@ TEST(MonteCarlo, SameStateGivesTheSameRates)
 
 TEST(MonteCarlo, CaseCountOfZeroGivesExactly100)
 {
-    const BaseRates rates = Simulate(NormCorrelations(), kAllFive, 0, 0, 0, kFewCases);
+    const BaseRates rates = Simulate(NormCorrelations(), kAllFive, 0, 0, 0, kFewProfiles);
     EXPECT_EQ(rates.low, 100.0L);
     EXPECT_EQ(rates.dev, 100.0L);
     EXPECT_EQ(rates.pair, 100.0L);
@@ -81,9 +81,9 @@ TEST(MonteCarlo, TwoIndexesHaveZeroOrTwoAbnormalDeviations)
     // least one, at least two and the pair base rates all coincide.
     const tBoolean_vector two = FlagsFrom({ false, true, false, false, true });
     const UniformState start = GetUniformState();
-    const BaseRates one = Simulate(NormCorrelations(), two, 1, 1, 1, kFewCases);
+    const BaseRates one = Simulate(NormCorrelations(), two, 1, 1, 1, kFewProfiles);
     SetUniformState(start);
-    const BaseRates both = Simulate(NormCorrelations(), two, 1, 2, 1, kFewCases);
+    const BaseRates both = Simulate(NormCorrelations(), two, 1, 2, 1, kFewProfiles);
     EXPECT_EQ(one.dev, both.dev);
     EXPECT_EQ(one.dev, one.pair);
     EXPECT_GT(one.pair, 0.0L);
@@ -99,22 +99,22 @@ TEST(MonteCarlo, MissingIndexesTakeNoPart)
 
     SetUniformState(kUniformStartState);
     const BaseRates fromFive
-        = Simulate(full, FlagsFrom({ true, false, true, false, true }), 1, 1, 1, kFewCases);
+        = Simulate(full, FlagsFrom({ true, false, true, false, true }), 1, 1, 1, kFewProfiles);
     const UniformState afterFive = GetUniformState();
     SetUniformState(kUniformStartState);
-    const BaseRates fromThree = Simulate(three, firstThree, 1, 1, 1, kFewCases);
+    const BaseRates fromThree = Simulate(three, firstThree, 1, 1, 1, kFewProfiles);
     EXPECT_EQ(fromFive.low, fromThree.low);
     EXPECT_EQ(fromFive.dev, fromThree.dev);
     EXPECT_EQ(fromFive.pair, fromThree.pair);
 
     SetUniformState(kUniformStartState);
     tNormal_distribution normal(0, 1);
-    for (long i = 0; i < 3 * kFewCases; ++i)
+    for (long i = 0; i < 3 * kFewProfiles; ++i)
         normal.RandomValue();
     EXPECT_EQ(afterFive, GetUniformState());
 }
 
-TEST(TallySimulatedCase, StrictComparisonsAndAtLeastTheCaseCount)
+TEST(TallySimulatedProfile, StrictComparisonsAndAtLeastTheCaseCount)
 {
     // Two Indexes with unit SDs of deviations; a difference SD chosen per row.
     struct Case {
@@ -134,7 +134,7 @@ TEST(TallySimulatedCase, StrictComparisonsAndAtLeastTheCaseCount)
         { "case counts of zero", 0, 0, 1, 0, 0, 0, 1, 1, 1 },
     };
     for (const Case& c : cases) {
-        SimulatedCaseCriteria criteria;
+        SimulatedProfileCriteria criteria;
         criteria.m = 2;
         criteria.sd_dev[1] = criteria.sd_dev[2] = 1;
         criteria.sd_diff(1, 2) = c.sd_diff;
@@ -147,7 +147,7 @@ TEST(TallySimulatedCase, StrictComparisonsAndAtLeastTheCaseCount)
         y[1] = c.y1;
         y[2] = c.y2;
         BaseRateTally tally;
-        tally_simulated_case(criteria, y, tally);
+        tally_simulated_profile(criteria, y, tally);
         EXPECT_EQ(tally.low, c.low) << c.what;
         EXPECT_EQ(tally.dev, c.dev) << c.what;
         EXPECT_EQ(tally.pair, c.pair) << c.what;

@@ -1,4 +1,4 @@
-#include "Metrics_Papers/base_rates/detail/case_pretest.h"
+#include "Metrics_Papers/base_rates/detail/profile_pretest.h"
 
 #include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
@@ -23,7 +23,7 @@ namespace kelvane {
 // - Their mean, the sum times 1/m, then differs from the extended mean by
 //   at most E + (m + 1) eps Y, and y[i] - ybar and y[i] - y[j] differ by at
 //   most 2E + 25 eps Y from the exact difference of the extended values.
-// - tally_simulated_case rounds that difference once, divides it by the SD
+// - tally_simulated_profile rounds that difference once, divides it by the SD
 //   (one more rounding, 2^-64 each) and compares the magnitude with
 //   |large_cutoff|: it finds the difference abnormal exactly when its
 //   magnitude exceeds t = |large_cutoff| |sd| up to a relative 2^-62. The
@@ -37,17 +37,17 @@ namespace {
 
 // Each profile's counts as the pretest found them, lane by lane.
 struct LaneCounts {
-    double low[kCaseBatch];
-    double dev[kCaseBatch];
-    double pair[kCaseBatch];
+    double low[kProfileBatch];
+    double dev[kProfileBatch];
+    double pair[kProfileBatch];
 };
 
 constexpr double kSumErrorPerRowWeight = 0x1p-40;
 constexpr double kRelativeSlack = 0x1p-47;
 
-CaseBounds bounds_of(const SimulatedCaseCriteria& criteria, const tMatrix& L)
+ProfileBounds bounds_of(const SimulatedProfileCriteria& criteria, const tMatrix& L)
 {
-    CaseBounds b;
+    ProfileBounds b;
     b.m = criteria.m;
     bool finite = true;
     double rowWeight = 0;
@@ -100,19 +100,19 @@ CaseBounds bounds_of(const SimulatedCaseCriteria& criteria, const tMatrix& L)
 // Where laneCounts is given, it receives each profile's three counts, exact
 // for the certain profiles.
 template <int W, int M>
-[[gnu::always_inline]] inline std::uint32_t tally_lanes(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
+[[gnu::always_inline]] inline std::uint32_t tally_lanes(const ProfileBounds& b, const ProfileBatch& batch,
+    int profiles, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     using Real = typename SimdLanes<W>::Real;
     const int m = M > 0 ? M : b.m;
     const Real one = Real {} + 1;
     const Real zero = Real {};
-    double present[kCaseBatch];
-    for (int c = 0; c < kCaseBatch; ++c)
-        present[c] = c < cases;
+    double present[kProfileBatch];
+    for (int c = 0; c < kProfileBatch; ++c)
+        present[c] = c < profiles;
     Real low = zero, dev = zero, pair = zero; // the tallies of the certain profiles
-    double certainty[kCaseBatch];
-    for (int k = 0; k < kCaseBatch; k += W) {
+    double certainty[kProfileBatch];
+    for (int k = 0; k < kProfileBatch; k += W) {
         Real y[kMaxEntries];
         Real total = zero;
         for (int i = 0; i < m; ++i) {
@@ -166,95 +166,95 @@ template <int W, int M>
         tally.pair += static_cast<long long>(pair[i]);
     }
     std::uint32_t uncertain = 0;
-    for (int c = 0; c < cases; ++c)
+    for (int c = 0; c < profiles; ++c)
         uncertain |= static_cast<std::uint32_t>(certainty[c] == 0) << c;
     return uncertain;
 }
 
 template <int W>
-[[gnu::always_inline]] inline std::uint32_t tally_any(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
+[[gnu::always_inline]] inline std::uint32_t tally_any(const ProfileBounds& b, const ProfileBatch& batch,
+    int profiles, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     if (!b.lowerTriangular)
-        return tally_lanes<W, 0>(b, batch, cases, tally, laneCounts);
+        return tally_lanes<W, 0>(b, batch, profiles, tally, laneCounts);
     switch (b.m) {
     case 2:
-        return tally_lanes<W, 2>(b, batch, cases, tally, laneCounts);
+        return tally_lanes<W, 2>(b, batch, profiles, tally, laneCounts);
     case 3:
-        return tally_lanes<W, 3>(b, batch, cases, tally, laneCounts);
+        return tally_lanes<W, 3>(b, batch, profiles, tally, laneCounts);
     case 4:
-        return tally_lanes<W, 4>(b, batch, cases, tally, laneCounts);
+        return tally_lanes<W, 4>(b, batch, profiles, tally, laneCounts);
     case 5:
-        return tally_lanes<W, 5>(b, batch, cases, tally, laneCounts);
+        return tally_lanes<W, 5>(b, batch, profiles, tally, laneCounts);
     default:
-        return tally_lanes<W, 0>(b, batch, cases, tally, laneCounts);
+        return tally_lanes<W, 0>(b, batch, profiles, tally, laneCounts);
     }
 }
 
-std::uint32_t tally_baseline(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
+std::uint32_t tally_baseline(const ProfileBounds& b, const ProfileBatch& batch, int profiles,
+    BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<2>(b, batch, cases, tally, laneCounts);
+    return tally_any<2>(b, batch, profiles, tally, laneCounts);
 }
 
 KELVANE_SIMD_TARGET("avx2")
-std::uint32_t tally_avx2(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
+std::uint32_t tally_avx2(const ProfileBounds& b, const ProfileBatch& batch, int profiles,
+    BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<4>(b, batch, cases, tally, laneCounts);
+    return tally_any<4>(b, batch, profiles, tally, laneCounts);
 }
 
 KELVANE_SIMD_TARGET("avx512f")
-std::uint32_t tally_avx512(
-    const CaseBounds& b, const CaseBatch& batch, int cases, BaseRateTally& tally, LaneCounts* laneCounts)
+std::uint32_t tally_avx512(const ProfileBounds& b, const ProfileBatch& batch, int profiles,
+    BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<8>(b, batch, cases, tally, laneCounts);
+    return tally_any<8>(b, batch, profiles, tally, laneCounts);
 }
 
 } // namespace
 
-CasePretest::CasePretest(const SimulatedCaseCriteria& criteria, const tMatrix& L)
+ProfilePretest::ProfilePretest(const SimulatedProfileCriteria& criteria, const tMatrix& L)
     : m_bounds(bounds_of(criteria, L))
 {
 }
 
 namespace {
 
-std::uint32_t tally_with(SimdKernel kernel, const CaseBounds& bounds, const CaseBatch& batch, int cases,
-    BaseRateTally& tally, LaneCounts* laneCounts)
+std::uint32_t tally_with(SimdKernel kernel, const ProfileBounds& bounds, const ProfileBatch& batch,
+    int profiles, BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    assert(cases >= 0 && cases <= kCaseBatch);
+    assert(profiles >= 0 && profiles <= kProfileBatch);
     if (!bounds.usable)
-        return (std::uint32_t { 1 } << cases) - 1;
+        return (std::uint32_t { 1 } << profiles) - 1;
     switch (kernel) {
     case SimdKernel::Baseline:
-        return tally_baseline(bounds, batch, cases, tally, laneCounts);
+        return tally_baseline(bounds, batch, profiles, tally, laneCounts);
     case SimdKernel::Avx2:
-        return tally_avx2(bounds, batch, cases, tally, laneCounts);
+        return tally_avx2(bounds, batch, profiles, tally, laneCounts);
     case SimdKernel::Avx512:
-        return tally_avx512(bounds, batch, cases, tally, laneCounts);
+        return tally_avx512(bounds, batch, profiles, tally, laneCounts);
     }
     return 0;
 }
 
 } // namespace
 
-std::uint32_t CasePretest::tally(
-    SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const
+std::uint32_t ProfilePretest::tally(
+    SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateTally& tally) const
 {
-    return tally_with(kernel, m_bounds, batch, cases, tally, nullptr);
+    return tally_with(kernel, m_bounds, batch, profiles, tally, nullptr);
 }
 
-std::uint32_t CasePretest::count(
-    SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateCounts& counts) const
+std::uint32_t ProfilePretest::count(
+    SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateCounts& counts) const
 {
     BaseRateTally unused;
     LaneCounts lanes;
-    const std::uint32_t uncertain = tally_with(kernel, m_bounds, batch, cases, unused, &lanes);
-    for (int c = 0; c < cases; ++c)
+    const std::uint32_t uncertain = tally_with(kernel, m_bounds, batch, profiles, unused, &lanes);
+    for (int c = 0; c < profiles; ++c)
         if ((uncertain >> c & 1) == 0)
-            counts.add(SimulatedCaseCounts { static_cast<int>(lanes.low[c]), static_cast<int>(lanes.dev[c]),
-                static_cast<int>(lanes.pair[c]) });
+            counts.add(SimulatedProfileCounts { static_cast<int>(lanes.low[c]),
+                static_cast<int>(lanes.dev[c]), static_cast<int>(lanes.pair[c]) });
     return uncertain;
 }
 

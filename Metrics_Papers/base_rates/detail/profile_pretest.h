@@ -1,28 +1,28 @@
 // Classification of simulated profiles in double precision, a batch of
 // profiles side by side in SIMD registers, that provably agrees with
-// tally_simulated_case wherever it answers: a profile with a value too close
+// tally_simulated_profile wherever it answers: a profile with a value too close
 // to a cut-off, or with a deviate that only the extended attempt could
-// decide, is left to tally_simulated_case.
+// decide, is left to tally_simulated_profile.
 #pragma once
 
 #include "Metrics_Papers/base_rates/detail/simd_kernel.h"
-#include "Metrics_Papers/base_rates/simulated_case.h"
+#include "Metrics_Papers/base_rates/simulated_profile.h"
 
 #include <cstdint>
 
 namespace kelvane {
 
-inline constexpr int kCaseBatch = 16; // fits the bit mask of uncertain profiles
+inline constexpr int kProfileBatch = 16; // fits the bit mask of uncertain profiles
 
 // deviates[j][c]: the double deviate j (0-based) of profile c, from
 // decide_attempt. Every entry is read: lanes without a profile need finite
 // values or NaN.
-struct CaseBatch {
-    double deviates[kMaxEntries][kCaseBatch];
+struct ProfileBatch {
+    double deviates[kMaxEntries][kProfileBatch];
 };
 
 // The pretest's constants, fixed before the simulation.
-struct CaseBounds {
+struct ProfileBounds {
     int m = 0;
     bool usable = false; // false: a value of the criteria or of L is not finite
     bool lowerTriangular = true;
@@ -40,25 +40,27 @@ struct CaseBounds {
     double pairAbove[kMaxEntries * (kMaxEntries - 1) / 2] = {};
 };
 
-class CasePretest {
+class ProfilePretest {
 public:
-    // criteria and the Choleski factor L as prepare_simulated_cases leaves them.
-    CasePretest(const SimulatedCaseCriteria& criteria, const tMatrix& L);
+    // criteria and the Choleski factor L as prepare_simulated_profiles leaves them.
+    ProfilePretest(const SimulatedProfileCriteria& criteria, const tMatrix& L);
 
     // Adds to the tally each of the profiles L * x of the batch's first
-    // `cases` (at most kCaseBatch) whose every comparison is certain, and
+    // `profiles` (at most kProfileBatch) whose every comparison is certain, and
     // returns the others as a mask, bit c for profile c, for
-    // tally_simulated_case to classify. A NaN deviate makes its profile
+    // tally_simulated_profile to classify. A NaN deviate makes its profile
     // uncertain; so does every profile when the criteria or L hold a value
     // that is not finite.
-    std::uint32_t tally(SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateTally& tally) const;
+    std::uint32_t tally(
+        SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateTally& tally) const;
 
     // The same for the count of each certain profile: adds its counts to
     // `counts` and returns the uncertain ones as a mask.
-    std::uint32_t count(SimdKernel kernel, const CaseBatch& batch, int cases, BaseRateCounts& counts) const;
+    std::uint32_t count(
+        SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateCounts& counts) const;
 
 private:
-    CaseBounds m_bounds;
+    ProfileBounds m_bounds;
 };
 
 } // namespace kelvane

@@ -1,12 +1,12 @@
-#include "Metrics_Papers/base_rates/simulated_case.h"
+#include "Metrics_Papers/base_rates/simulated_profile.h"
 
 #include "Metrics_Papers/base_rates/detail/exact_arithmetic.h"
 #include "Metrics_Papers/difference_sds.h"
 
 namespace kelvane {
 
-void prepare_simulated_cases(const tMatrix& R, int n, const tBoolean_vector& required, int kLow, int kDev,
-    int kPair, extended large_cutoff, extended low_cutoff, SimulatedCaseCriteria& criteria, tMatrix& L)
+void prepare_simulated_profiles(const tMatrix& R, int n, const tBoolean_vector& required, int kLow, int kDev,
+    int kPair, extended large_cutoff, extended low_cutoff, SimulatedProfileCriteria& criteria, tMatrix& L)
 {
     const int m = count_required(n, required);
     tMatrix compactR;

@@ -1,9 +1,9 @@
 // The double-precision classification of simulated profiles against
-// tally_simulated_case: it must answer only where it is certain, and then
+// tally_simulated_profile: it must answer only where it is certain, and then
 // with the extended counts; profiles built to lie on a cut-off, NaN deviates
 // and criteria that are not finite must be left to the extended classifier.
 #include "Metrics_Papers/base_rates/base_rates.h"
-#include "Metrics_Papers/base_rates/detail/case_pretest.h"
+#include "Metrics_Papers/base_rates/detail/profile_pretest.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/CriterionCutoffs.h"
 
@@ -38,18 +38,18 @@ std::ostream& operator<<(std::ostream& out, const Counts& c)
 }
 
 struct Simulation {
-    SimulatedCaseCriteria criteria;
+    SimulatedProfileCriteria criteria;
     tMatrix L;
 };
 
 Simulation Prepared(const tBoolean_vector& required, extended large = kLarge5, extended low = kLow5)
 {
     Simulation s;
-    prepare_simulated_cases(NormCorrelations(), 5, required, 1, 1, 1, large, low, s.criteria, s.L);
+    prepare_simulated_profiles(NormCorrelations(), 5, required, 1, 1, 1, large, low, s.criteria, s.L);
     return s;
 }
 
-// The extended counts of the profile L * x: tally_simulated_case tells
+// The extended counts of the profile L * x: tally_simulated_profile tells
 // whether each count reaches a case count k, so a count is the number of
 // k >= 1 that it reaches.
 Counts ExtendedCounts(const Simulation& s, const std::vector<double>& x)
@@ -62,10 +62,10 @@ Counts ExtendedCounts(const Simulation& s, const std::vector<double>& x)
     matrix_times_vector(s.L, m, z, y);
     Counts counts;
     for (int k = 1; k <= m * (m - 1) / 2 + 1; ++k) {
-        SimulatedCaseCriteria criteria = s.criteria;
+        SimulatedProfileCriteria criteria = s.criteria;
         criteria.kLow = criteria.kDev = criteria.kPair = k;
         BaseRateTally tally;
-        tally_simulated_case(criteria, y, tally);
+        tally_simulated_profile(criteria, y, tally);
         counts.low += static_cast<int>(tally.low);
         counts.dev += static_cast<int>(tally.dev);
         counts.pair += static_cast<int>(tally.pair);
@@ -96,7 +96,7 @@ Simulation WithCaseCounts(Simulation s, int k)
 }
 
 // The pretest's tally of the profiles, batch by batch, with
-// tally_simulated_case (through ExtendedCounts) for those it leaves;
+// tally_simulated_profile (through ExtendedCounts) for those it leaves;
 // `uncertain` counts those.
 struct Tallied {
     BaseRateTally tally;
@@ -105,17 +105,17 @@ struct Tallied {
 
 Tallied Tally(const Simulation& s, const std::vector<std::vector<double>>& profiles, SimdKernel kernel)
 {
-    const CasePretest pretest(s.criteria, s.L);
+    const ProfilePretest pretest(s.criteria, s.L);
     Tallied result;
-    for (std::size_t first = 0; first < profiles.size(); first += kCaseBatch) {
-        const int cases = static_cast<int>(std::min<std::size_t>(kCaseBatch, profiles.size() - first));
-        CaseBatch batch {};
-        for (int c = 0; c < cases; ++c)
+    for (std::size_t first = 0; first < profiles.size(); first += kProfileBatch) {
+        const int inBatch = static_cast<int>(std::min<std::size_t>(kProfileBatch, profiles.size() - first));
+        ProfileBatch batch {};
+        for (int c = 0; c < inBatch; ++c)
             for (int j = 0; j < s.criteria.m; ++j)
                 batch.deviates[j][c] = profiles[first + c][j];
-        const std::uint32_t uncertain = pretest.tally(kernel, batch, cases, result.tally);
-        EXPECT_EQ(uncertain >> cases, 0u) << "bits only for the batch's profiles";
-        for (int c = 0; c < cases; ++c) {
+        const std::uint32_t uncertain = pretest.tally(kernel, batch, inBatch, result.tally);
+        EXPECT_EQ(uncertain >> inBatch, 0u) << "bits only for the batch's profiles";
+        for (int c = 0; c < inBatch; ++c) {
             if ((uncertain >> c & 1) == 0)
                 continue;
             ++result.uncertain;
@@ -183,7 +183,7 @@ std::vector<SimdKernel> SupportedKernels()
 // last batch that is only partly filled: the pretest's tally with the
 // extended classifier for the rest is the extended tally, and the pretest
 // leaves none of these profiles.
-TEST(CasePretest, TallyIsTheExtendedTally)
+TEST(ProfilePretest, TallyIsTheExtendedTally)
 {
     for (const tBoolean_vector& required : kPatterns) {
         const Simulation prepared = Prepared(required);
@@ -205,11 +205,11 @@ TEST(CasePretest, TallyIsTheExtendedTally)
 
 // Profiles built to put one comparison on its cut-off (within the rounding
 // of the deviates to doubles), next to profiles a little to either side.
-TEST(CasePretest, ProfilesOnACutOffAreLeftToTheExtendedClassifier)
+TEST(ProfilePretest, ProfilesOnACutOffAreLeftToTheExtendedClassifier)
 {
     for (const tBoolean_vector& required : kPatterns) {
         const Simulation s = Prepared(required);
-        const SimulatedCaseCriteria& c = s.criteria;
+        const SimulatedProfileCriteria& c = s.criteria;
         const int m = c.m;
         const extended large = c.large_cutoff;
         // The first value of y varies; the others are 0.25, so y[1] - ybar is
@@ -245,7 +245,7 @@ TEST(CasePretest, ProfilesOnACutOffAreLeftToTheExtendedClassifier)
     }
 }
 
-TEST(CasePretest, NaNDeviateMakesItsProfileUncertain)
+TEST(ProfilePretest, NaNDeviateMakesItsProfileUncertain)
 {
     const Simulation s = Prepared(kPatterns[0]);
     auto profiles = RandomProfiles(5, 3);
@@ -255,7 +255,7 @@ TEST(CasePretest, NaNDeviateMakesItsProfileUncertain)
     EXPECT_EQ(Tally(s, profiles, SimdKernel::Baseline).uncertain, 1);
 }
 
-TEST(CasePretest, CriteriaThatAreNotFiniteLeaveEveryProfileUncertain)
+TEST(ProfilePretest, CriteriaThatAreNotFiniteLeaveEveryProfileUncertain)
 {
     const extended infinity = std::numeric_limits<extended>::infinity();
     for (const Simulation& s :

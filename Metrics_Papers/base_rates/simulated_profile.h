@@ -15,7 +15,7 @@
 namespace kelvane {
 
 // Everything a simulated profile is judged against, fixed before the loop.
-struct SimulatedCaseCriteria {
+struct SimulatedProfileCriteria {
     int m = 0; // Indexes per simulated profile
     tVector sd_dev; // [1..m] SD of each deviation from the profile's mean, z metric
     tMatrix sd_diff; // [i, j], i < j <= m: SD of each pairwise difference, z metric
@@ -38,12 +38,12 @@ struct BaseRateTally {
 // counts) and leaves the Choleski factor of the compacted block in L. A
 // block that is not positive definite is reported by the decomposition, and
 // L is left as it stopped.
-void prepare_simulated_cases(const tMatrix& R, int n, const tBoolean_vector& required, int kLow, int kDev,
-    int kPair, extended large_cutoff, extended low_cutoff, SimulatedCaseCriteria& criteria, tMatrix& L);
+void prepare_simulated_profiles(const tMatrix& R, int n, const tBoolean_vector& required, int kLow, int kDev,
+    int kPair, extended large_cutoff, extended low_cutoff, SimulatedProfileCriteria& criteria, tMatrix& L);
 
 // A simulated profile's own counts: abnormally low scores, abnormal
 // deviations from its mean and abnormal pairwise differences.
-struct SimulatedCaseCounts {
+struct SimulatedProfileCounts {
     int low = 0;
     int dev = 0;
     int pair = 0;
@@ -51,12 +51,13 @@ struct SimulatedCaseCounts {
 
 // Classifies the simulated z scores y[1..m] with the same strict comparisons
 // as the case's own counts.
-inline SimulatedCaseCounts count_simulated_case(const SimulatedCaseCriteria& criteria, const tVector& y)
+inline SimulatedProfileCounts count_simulated_profile(
+    const SimulatedProfileCriteria& criteria, const tVector& y)
 {
     const int m = criteria.m;
     const extended large = fabs(criteria.large_cutoff);
     const extended ybar = vector_mean(m, y);
-    SimulatedCaseCounts counts;
+    SimulatedProfileCounts counts;
     for (int i = 1; i <= m; ++i) {
         if (y[i] < criteria.low_cutoff)
             ++counts.low;
@@ -71,10 +72,10 @@ inline SimulatedCaseCounts count_simulated_case(const SimulatedCaseCriteria& cri
 }
 
 // Adds the profile y[1..m] to each tally whose case count it reaches.
-inline void tally_simulated_case(
-    const SimulatedCaseCriteria& criteria, const tVector& y, BaseRateTally& tally)
+inline void tally_simulated_profile(
+    const SimulatedProfileCriteria& criteria, const tVector& y, BaseRateTally& tally)
 {
-    const SimulatedCaseCounts counts = count_simulated_case(criteria, y);
+    const SimulatedProfileCounts counts = count_simulated_profile(criteria, y);
     if (counts.low >= criteria.kLow)
         ++tally.low;
     if (counts.dev >= criteria.kDev)
@@ -93,7 +94,7 @@ struct BaseRateCounts {
     std::array<long long, kMaxEntries + 1> dev {};
     std::array<long long, kMostPairs + 1> pair {};
 
-    void add(const SimulatedCaseCounts& counts)
+    void add(const SimulatedProfileCounts& counts)
     {
         ++low[counts.low];
         ++dev[counts.dev];
