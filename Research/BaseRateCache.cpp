@@ -9,7 +9,7 @@ namespace {
 unsigned GivenIndexMask(const AnalysisRun& run)
 {
     unsigned mask = 0;
-    for (int i = 1; i <= K; ++i)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
         if (run.required[i])
             mask |= 1u << i;
     return mask;

@@ -75,7 +75,7 @@ BatchColumns ReadBatchHeader(const CsvRecord& header, char separator)
             slot = &columns.bonferroni;
         else if (key == "criterion")
             slot = &columns.criterion;
-        for (int i = 1; i <= N; ++i)
+        for (int i = 1; i <= kIndexCount; ++i)
             if (key == AsciiLowercase(kIndexKeys[static_cast<std::size_t>(i)])) {
                 slot = &columns.indexes[static_cast<std::size_t>(i - 1)];
                 anyIndex = true;
@@ -121,7 +121,7 @@ BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, co
             + " cells where the header has " + std::to_string(columns.count);
         return row;
     }
-    for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t i = 0; i < kIndexCount; ++i) {
         if (columns.indexes[i] < 0)
             continue;
         std::string score = Trimmed(record.cells[static_cast<std::size_t>(columns.indexes[i])]);

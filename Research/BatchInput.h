@@ -27,7 +27,7 @@ public:
 struct BatchColumns {
     std::size_t count = 0;
     int id = -1;
-    std::array<int, N> indexes { -1, -1, -1, -1, -1, -1 };
+    std::array<int, kIndexCount> indexes { -1, -1, -1, -1, -1, -1 };
     int differences = -1;
     int bonferroni = -1;
     int criterion = -1;
@@ -42,7 +42,7 @@ BatchColumns ReadBatchHeader(const CsvRecord& header, char separator);
 struct BatchCase {
     long line = 0;
     std::optional<std::string> id; // the id cell; none without an id column
-    std::array<std::string, N> scores; // empty: the Index is missing
+    std::array<std::string, kIndexCount> scores; // empty: the Index is missing
     ReportOptions options;
     std::string problem; // not empty: the row cannot be computed, and why
 };

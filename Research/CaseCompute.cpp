@@ -27,7 +27,7 @@ std::string OneLine(const std::vector<ShownMessage>& messages)
 
 } // namespace
 
-bool ScoresFitTheFields(const std::array<std::string, N>& scores)
+bool ScoresFitTheFields(const std::array<std::string, kIndexCount>& scores)
 {
     for (const std::string& text : scores) {
         if (LimitScoreLength(text) != text)
@@ -36,8 +36,8 @@ bool ScoresFitTheFields(const std::array<std::string, N>& scores)
     return true;
 }
 
-CaseOutcome ComputeCase(
-    const std::array<std::string, N>& scores, const ReportOptions& options, const BaseRateSource& baseRates)
+CaseOutcome ComputeCase(const std::array<std::string, kIndexCount>& scores, const ReportOptions& options,
+    const BaseRateSource& baseRates)
 {
     CaseOutcome outcome;
     for (const std::string& text : scores) {

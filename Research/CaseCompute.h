@@ -15,7 +15,7 @@ namespace kelvane {
 
 // False, after the fields' length message, when a score text is longer than
 // the worksheet's fields take: the worksheet would never have held it.
-bool ScoresFitTheFields(const std::array<std::string, N>& scores);
+bool ScoresFitTheFields(const std::array<std::string, kIndexCount>& scores);
 
 struct CaseOutcome {
     // A completed run's record, or nullptr with the refusal or the error.
@@ -24,7 +24,7 @@ struct CaseOutcome {
     std::string error; // an error raised while computing, as the program shows it
 };
 
-CaseOutcome ComputeCase(
-    const std::array<std::string, N>& scores, const ReportOptions& options, const BaseRateSource& baseRates);
+CaseOutcome ComputeCase(const std::array<std::string, kIndexCount>& scores, const ReportOptions& options,
+    const BaseRateSource& baseRates);
 
 } // namespace kelvane

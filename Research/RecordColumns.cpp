@@ -60,7 +60,7 @@ std::string Quoted(const std::string& cell)
 Json FullRecord(const ReportOptions& options)
 {
     AnalysisRun run;
-    for (int i = 1; i <= N; ++i)
+    for (int i = 1; i <= kIndexCount; ++i)
         run.required[i] = true;
     return RunRecordJson(run, options, kUniformStartState);
 }

@@ -29,7 +29,7 @@ Json Options(const ReportOptions& options)
 Json Indexes(const AnalysisRun& run)
 {
     Json indexes = Json::object();
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         Json& index = indexes[kIndexKeys[static_cast<std::size_t>(i)]];
         if (!run.required[i]) {
             index = { { "score", nullptr } };
@@ -75,7 +75,7 @@ Json DifferenceItem(const char* name, const DifferenceFigures& f, bool withBonfe
 Json Deviations(const AnalysisRun& run, bool withBonferroni)
 {
     Json items = Json::object();
-    for (int i = 1; i <= K; ++i) {
+    for (int i = 1; i <= kProfileIndexCount; ++i) {
         if (!run.required[i])
             continue;
         items[kIndexKeys[static_cast<std::size_t>(i)]] = DifferenceItem("deviation",
@@ -97,8 +97,8 @@ Json Deviations(const AnalysisRun& run, bool withBonferroni)
 Json Pairs(const AnalysisRun& run, bool withBonferroni)
 {
     Json items = Json::object();
-    for (int j = 1; j < K; ++j)
-        for (int i = j + 1; i <= K; ++i) {
+    for (int j = 1; j < kProfileIndexCount; ++j)
+        for (int i = j + 1; i <= kProfileIndexCount; ++i) {
             if (!run.required[j] || !run.required[i])
                 continue;
             const extended p1 = run.PairRel_mat(j, i);

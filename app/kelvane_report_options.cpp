@@ -251,7 +251,7 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
                                               : "--scores or --batch is required" };
     if (given("--scores")) {
         const std::vector<std::string> texts = SplitAt(typed.scores, ',');
-        if (texts.size() != N)
+        if (texts.size() != kIndexCount)
             return UsageError { "--scores takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not "
                 + std::to_string(texts.size()) };
         std::copy(texts.begin(), texts.end(), command.scores.begin());

@@ -16,7 +16,7 @@ namespace kelvane {
 enum class OutputFormat { Text, Json, Csv };
 
 struct ReportCommand {
-    std::array<std::string, N> scores; // field texts in Index order; empty: not available
+    std::array<std::string, kIndexCount> scores; // field texts in Index order; empty: not available
     std::string batchFile; // not empty: the cases of this CSV file ("-": standard input)
     ReportOptions options; // notes are read from notesFile when it is given
     std::string notesFile;

@@ -20,8 +20,8 @@ namespace {
 tBoolean_vector RequiredIndexes(const benchmark::State& state)
 {
     tBoolean_vector required;
-    if (state.range(0) == K) {
-        set_all_required(K, required);
+    if (state.range(0) == kProfileIndexCount) {
+        set_all_required(kProfileIndexCount, required);
     } else {
         required[1] = true;
         required[5] = true;
@@ -41,8 +41,8 @@ PreparedProfiles Prepared(const benchmark::State& state)
     BuildNormativeModel(model);
     const CriterionRow& criterion = model.CriterionTable[4];
     PreparedProfiles prepared;
-    prepare_simulated_profiles(model.Corr_mat, K, RequiredIndexes(state), 1, 1, 1, criterion.large_cutoff,
-        criterion.low_cutoff, prepared.criteria, prepared.L);
+    prepare_simulated_profiles(model.Corr_mat, kProfileIndexCount, RequiredIndexes(state), 1, 1, 1,
+        criterion.large_cutoff, criterion.low_cutoff, prepared.criteria, prepared.L);
     return prepared;
 }
 
@@ -68,21 +68,29 @@ void BM_ParallelSimulation(benchmark::State& state)
 // and differences of every size.
 void BM_WholeCompute(benchmark::State& state)
 {
-    const extended scores[N] = { 78, 95, 104, 69, 88, 84 };
+    const extended scores[kIndexCount] = { 78, 95, 104, 69, 88, 84 };
     ReportOptions options;
     SetUniformState(kUniformStartState);
     for (auto _ : state) {
         AnalysisRun run;
-        set_all_required(N, run.required);
-        for (int i = 1; i <= N; ++i)
+        set_all_required(kIndexCount, run.required);
+        for (int i = 1; i <= kIndexCount; ++i)
             run.Scores_vec[i] = scores[i - 1];
         RunComputations(run, options.RadioGroup1);
         benchmark::DoNotOptimize(WriteReport(run, options, true).data());
     }
 }
 
-BENCHMARK(BM_SequentialSimulation)->Unit(benchmark::kMillisecond)->ArgName("indexes")->Arg(K)->Arg(2);
-BENCHMARK(BM_ParallelSimulation)->Unit(benchmark::kMillisecond)->ArgName("indexes")->Arg(K)->Arg(2);
+BENCHMARK(BM_SequentialSimulation)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("indexes")
+    ->Arg(kProfileIndexCount)
+    ->Arg(2);
+BENCHMARK(BM_ParallelSimulation)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("indexes")
+    ->Arg(kProfileIndexCount)
+    ->Arg(2);
 BENCHMARK(BM_WholeCompute)->Unit(benchmark::kMillisecond);
 
 } // namespace

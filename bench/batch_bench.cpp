@@ -30,25 +30,25 @@ namespace {
 constexpr int kSampleRows = 10000;
 
 // Each Index's valid range, in Index order.
-constexpr std::array<std::array<int, 2>, N> kRanges { { { 40, 152 }, { 50, 136 }, { 40, 137 }, { 40, 154 },
-    { 40, 137 }, { 40, 160 } } };
+constexpr std::array<std::array<int, 2>, kIndexCount> kRanges { { { 40, 152 }, { 50, 136 }, { 40, 137 },
+    { 40, 154 }, { 40, 137 }, { 40, 160 } } };
 
 // Each Index is missing with probability 0.3; at least two of the first five
 // are given. Scores are whole numbers across each Index's range.
-std::vector<std::array<std::string, N>> SampleScores(int rows)
+std::vector<std::array<std::string, kIndexCount>> SampleScores(int rows)
 {
     std::mt19937 random(20240601);
     std::bernoulli_distribution missing(0.3);
-    std::vector<std::array<std::string, N>> sample;
+    std::vector<std::array<std::string, kIndexCount>> sample;
     while (static_cast<int>(sample.size()) < rows) {
-        std::array<std::string, N> scores;
+        std::array<std::string, kIndexCount> scores;
         int given = 0;
-        for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t i = 0; i < kIndexCount; ++i) {
             if (missing(random))
                 continue;
             scores[i]
                 = std::to_string(std::uniform_int_distribution<int>(kRanges[i][0], kRanges[i][1])(random));
-            given += i < K ? 1 : 0;
+            given += i < kProfileIndexCount ? 1 : 0;
         }
         if (given >= 2)
             sample.push_back(scores);
@@ -97,7 +97,7 @@ void BM_SingleCaseProcess(benchmark::State& state)
     posix_spawn_file_actions_addopen(&discardOutput, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         std::string scores;
-        for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t i = 0; i < kIndexCount; ++i)
             scores += (i == 0 ? "" : ",") + sample[next % sample.size()][i];
         ++next;
         std::vector<std::string> arguments { KELVANE_REPORT_PROGRAM, "--scores", scores, "--format", "json" };

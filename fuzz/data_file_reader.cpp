@@ -14,7 +14,7 @@
 
 namespace {
 
-using kelvane::N;
+using kelvane::kIndexCount;
 using kelvane::ScoreTexts;
 
 void Check(bool condition)
@@ -30,7 +30,7 @@ bool Restore(std::string_view content, ScoreTexts& fields)
     int last = 0;
     try {
         kelvane::RestoreScoreFields(content, [&](int field, const std::string& text) {
-            Check(field > last && field <= N && !text.empty());
+            Check(field > last && field <= kIndexCount && !text.empty());
             last = field;
             fields[field - 1] = text;
         });
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The same bytes as six field texts, one per line, through the writer.
     ScoreTexts texts;
     std::size_t start = 0;
-    for (int k = 0; k < N && start <= content.size(); ++k) {
+    for (int k = 0; k < kIndexCount && start <= content.size(); ++k) {
         const std::size_t end = std::min(content.find('\n', start), content.size());
         texts[k] = std::string(content.substr(start, end - start));
         start = end + 1;
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Each field holds the restore of its own text, blanks removed (a
         // text alone is read as one number when it fits the 64-character
         // limit of hand-edited files).
-        for (int k = 0; k < N; ++k) {
+        for (int k = 0; k < kIndexCount; ++k) {
             std::string alone;
             for (char c : texts[k])
                 if (c != ' ')

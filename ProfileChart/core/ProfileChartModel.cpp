@@ -39,7 +39,7 @@ constexpr double kAverageLow = 85; // one standard deviation about the mean
 constexpr double kAverageHigh = 115;
 
 // The chart's names of the Indexes, broken where the columns are narrow.
-const std::array<std::vector<std::string>, N> kHeadings { {
+const std::array<std::vector<std::string>, kIndexCount> kHeadings { {
     { "Immediate", "Memory" },
     { "Visuospatial/", "Constructional" },
     { "Language" },
@@ -68,7 +68,7 @@ std::string IndexName(const std::string& label)
 double ColumnX(int index)
 {
     const double slot = (kPlot.right - kPlot.left) / kSlots;
-    return kPlot.left + slot * (index == N ? kTotalScaleSlot : index - 0.5);
+    return kPlot.left + slot * (index == kIndexCount ? kTotalScaleSlot : index - 0.5);
 }
 
 // The criterion as a percentage of the population, from the cut-off's z so
@@ -98,10 +98,10 @@ void PlaceGivenIndex(const ProfileChartModel& chart, const AnalysisRun& run, Cha
     column.percentileRank = run.PR_vec[i];
     // The report counts an Index as abnormally low on its z, the Total Scale
     // never; the chart marks the same ones.
-    column.abnormallyLow = i <= K && run.z_vec[i] < run.low_cutoff;
-    column.marker = i == N     ? PointMarker::Diamond
-        : column.abnormallyLow ? PointMarker::DownTriangle
-                               : PointMarker::Circle;
+    column.abnormallyLow = i <= kProfileIndexCount && run.z_vec[i] < run.low_cutoff;
+    column.marker = i == kIndexCount ? PointMarker::Diamond
+        : column.abnormallyLow       ? PointMarker::DownTriangle
+                                     : PointMarker::Circle;
     column.y = ScoreY(chart, static_cast<double>(column.score));
     column.lowerY = ScoreY(chart, static_cast<double>(column.lower));
     column.upperY = ScoreY(chart, static_cast<double>(column.upper));
@@ -159,7 +159,7 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
     chart.capHalfWidth = 0.012;
     chart.markerSize = 0.016;
 
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         ChartIndex& column = chart.indexes[static_cast<std::size_t>(i - 1)];
         column.index = i;
         column.name = IndexName(norms.IndexLabels[static_cast<std::size_t>(i)]);

@@ -111,7 +111,7 @@ struct ProfileChartModel {
     double dividerX = 0; // the line that sets the Total Scale apart
     double capHalfWidth = 0; // half the width of an interval bar's caps, in unit widths
     double markerSize = 0; // a marker's half height, in unit heights
-    std::array<ChartIndex, N> indexes; // [0] is Index 1
+    std::array<ChartIndex, kIndexCount> indexes; // [0] is Index 1
     std::vector<ChartText> note;
 };
 

@@ -16,16 +16,16 @@ namespace {
 // checks (its message has been shown), or 0.
 int ReadScores(AnalysisWorksheet& worksheet, AnalysisRun& run)
 {
-    std::array<std::string, N> texts;
-    std::array<std::string, N> captions;
-    for (int k = 1; k <= N; ++k) {
+    std::array<std::string, kIndexCount> texts;
+    std::array<std::string, kIndexCount> captions;
+    for (int k = 1; k <= kIndexCount; ++k) {
         texts[static_cast<std::size_t>(k - 1)] = worksheet.FieldText(k);
         captions[static_cast<std::size_t>(k - 1)] = worksheet.FieldCaption(k);
     }
     const ScoreFieldsResult fields = ReadScoreFields(texts, captions);
     if (fields.failedField != 0)
         return fields.failedField;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         run.required[i] = fields.required[i];
         run.Scores_vec[i] = fields.Scores_vec[i];
     }
@@ -83,7 +83,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, co
 
     auto record = std::make_shared<AnalysisRun>();
     AnalysisRun& run = *record;
-    set_all_required(N, run.required);
+    set_all_required(kIndexCount, run.required);
     run.kLow = run.kDev = run.kPair = 0;
 
     if (const int failed = ReadScores(worksheet, run); failed != 0) {
@@ -93,7 +93,7 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, co
 
     SaveForNextStart(worksheet);
 
-    if (count_required(K, run.required) < 2) {
+    if (count_required(kProfileIndexCount, run.required) < 2) {
         ShowError(kTooFewIndexesMessage);
         worksheet.FocusField(1);
         return StoppedAt(RunOutcome::Refused, 1);

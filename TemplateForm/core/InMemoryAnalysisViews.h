@@ -16,7 +16,7 @@ namespace kelvane {
 // Kelvane.txt.
 class TextWorksheet final : public AnalysisWorksheet {
 public:
-    TextWorksheet(std::array<std::string, N> texts, ReportOptions options)
+    TextWorksheet(std::array<std::string, kIndexCount> texts, ReportOptions options)
         : m_texts(std::move(texts))
         , m_options(std::move(options))
     {
@@ -31,7 +31,7 @@ public:
     void SaveCurrentData() override { }
 
 private:
-    std::array<std::string, N> m_texts;
+    std::array<std::string, kIndexCount> m_texts;
     ReportOptions m_options;
 };
 

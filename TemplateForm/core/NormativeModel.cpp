@@ -8,7 +8,7 @@ namespace {
 
 // Intercorrelations of the Indexes times 15 times 15, in Index order. Every
 // entry is a multiple of 0.25, so each is held exactly.
-constexpr extended kCovariances[N][N] = {
+constexpr extended kCovariances[kIndexCount][kIndexCount] = {
     { 225, 63, 103.5, 90, 141.75, 173.25 },
     { 63, 225, 72, 72, 78.75, 141.75 },
     { 103.5, 72, 225, 90, 92.25, 159.75 },
@@ -18,7 +18,7 @@ constexpr extended kCovariances[N][N] = {
 };
 
 // One minus the reliability of each Index, as published.
-constexpr extended kReliabilityComplements[N] = { 0.12L, 0.2L, 0.15L, 0.18L, 0.17L, 0.06L };
+constexpr extended kReliabilityComplements[kIndexCount] = { 0.12L, 0.2L, 0.15L, 0.18L, 0.17L, 0.06L };
 
 } // namespace
 
@@ -57,13 +57,13 @@ void BuildNormativeModel(NormativeModel& model)
     model.SigMark = " p < .05";
     model.NotSigMark = " not sig";
 
-    fill_vector(N, model.Means_vec, 100);
-    fill_vector(N, model.SDs_vec, 15);
-    for (int i = 1; i <= N; ++i)
-        for (int j = 1; j <= N; ++j)
+    fill_vector(kIndexCount, model.Means_vec, 100);
+    fill_vector(kIndexCount, model.SDs_vec, 15);
+    for (int i = 1; i <= kIndexCount; ++i)
+        for (int j = 1; j <= kIndexCount; ++j)
             model.Cov_mat(i, j) = kCovariances[i - 1][j - 1];
-    cov_to_cor(model.Cov_mat, N, model.Corr_mat);
-    for (int i = 1; i <= N; ++i) {
+    cov_to_cor(model.Cov_mat, kIndexCount, model.Corr_mat);
+    for (int i = 1; i <= kIndexCount; ++i) {
         model.relcompl_vec[i] = kReliabilityComplements[i - 1];
         model.rels_vec[i] = 1 - model.relcompl_vec[i];
     }

@@ -3,6 +3,7 @@
 // table of abnormality criteria and the multiplier for 95% limits.
 #pragma once
 
+#include "app/settings/IndexCounts.h"
 #include "matrix_handling/MatrixTypes.h"
 
 #include <array>
@@ -10,8 +11,6 @@
 
 namespace kelvane {
 
-inline constexpr int N = 6; // Indexes entered and shown in the score table
-inline constexpr int K = 5; // Indexes in every profile statistic (never the Total Scale)
 inline constexpr int kCriterionCount = 7;
 
 struct CriterionRow {
@@ -20,8 +19,8 @@ struct CriterionRow {
 };
 
 struct NormativeModel {
-    std::array<std::string, N + 1> IndexLabels; // [1..6], 31 characters each
-    std::array<std::string, K + 1> DevLabels; // [1..5], 16 characters each
+    std::array<std::string, kIndexCount + 1> IndexLabels; // [1..6], 31 characters each
+    std::array<std::string, kProfileIndexCount + 1> DevLabels; // [1..5], 16 characters each
     std::string SigMark; // " p < .05"
     std::string NotSigMark; // " not sig"
     tVector Means_vec;

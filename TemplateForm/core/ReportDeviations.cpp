@@ -6,13 +6,13 @@
 namespace kelvane {
 namespace {
 
-// One line per Index 1..K: `available(i)` for an Index with a score, the
+// One line per Index 1..kProfileIndexCount: `available(i)` for an Index with a score, the
 // dash line `missing` after its label otherwise.
 template <typename LineOfIndex>
 void AppendIndexRows(ReportLines& lines, const AnalysisRun& run, const NormativeModel& model,
     const char* missing, LineOfIndex available)
 {
-    for (int i = 1; i <= K; ++i) {
+    for (int i = 1; i <= kProfileIndexCount; ++i) {
         const std::string lead = " " + model.DevLabels[static_cast<std::size_t>(i)];
         lines.push_back(lead + (run.required[i] ? available(i) : std::string(missing)));
     }

@@ -8,7 +8,7 @@
 namespace kelvane {
 namespace {
 
-const std::array<const char*, K + 1> kAbbreviations { "", "IM", "VC", "La", "At", "DM" };
+const std::array<const char*, kProfileIndexCount + 1> kAbbreviations { "", "IM", "VC", "La", "At", "DM" };
 
 // The pairs (j, i) with j < i, grouped by j, one blank line between groups.
 // `available(j, i)` gives the line after the pair name when both Indexes have
@@ -16,10 +16,10 @@ const std::array<const char*, K + 1> kAbbreviations { "", "IM", "VC", "La", "At"
 template <typename LineOfPair>
 void AppendPairRows(ReportLines& lines, const AnalysisRun& run, const char* missing, LineOfPair available)
 {
-    for (int j = 1; j < K; ++j) {
+    for (int j = 1; j < kProfileIndexCount; ++j) {
         if (j > 1)
             AppendBlankLines(lines, 1);
-        for (int i = j + 1; i <= K; ++i) {
+        for (int i = j + 1; i <= kProfileIndexCount; ++i) {
             const std::string lead = std::string(" ") + kAbbreviations[static_cast<std::size_t>(j)]
                 + " minus " + kAbbreviations[static_cast<std::size_t>(i)];
             lines.push_back(

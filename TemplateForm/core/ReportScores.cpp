@@ -15,8 +15,8 @@ void AppendReportScores(ReportLines& lines, const AnalysisRun& run, const Normat
     lines.push_back(UnderscoreRule(95));
     AppendBlankLines(lines, 1);
 
-    for (int i = 1; i <= N; ++i) {
-        if (i == N)
+    for (int i = 1; i <= kIndexCount; ++i) {
+        if (i == kIndexCount)
             AppendBlankLines(lines, 1); // the Total Scale stands apart
         const std::string lead = " " + model.IndexLabels[static_cast<std::size_t>(i)];
         if (run.required[i])

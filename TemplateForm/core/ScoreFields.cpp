@@ -5,10 +5,10 @@
 namespace kelvane {
 
 ScoreFieldsResult ReadScoreFields(
-    const std::array<std::string, N>& texts, const std::array<std::string, N>& captions)
+    const std::array<std::string, kIndexCount>& texts, const std::array<std::string, kIndexCount>& captions)
 {
     ScoreFieldsResult result;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         const std::string& text = texts[i - 1];
         const std::string& caption = captions[i - 1];
         if (text.empty()) {

@@ -22,6 +22,6 @@ struct ScoreFieldsResult {
 // texts and captions are the score fields' texts and their labels' captions,
 // in Index order. Fields after a failed one are left unread.
 ScoreFieldsResult ReadScoreFields(
-    const std::array<std::string, N>& texts, const std::array<std::string, N>& captions);
+    const std::array<std::string, kIndexCount>& texts, const std::array<std::string, kIndexCount>& captions);
 
 } // namespace kelvane

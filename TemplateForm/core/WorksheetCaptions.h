@@ -12,7 +12,7 @@
 namespace kelvane {
 
 // Label1 to Label6, in Index order.
-inline const std::array<std::string, N> kScoreFieldCaptions { "Immediate Memory Index score:",
+inline const std::array<std::string, kIndexCount> kScoreFieldCaptions { "Immediate Memory Index score:",
     "Visuospatial/Constructional Index score:", "Language Index score:", "Attention Index score:",
     "Delayed Memory Index score:", "Total Scale Index score:" };
 

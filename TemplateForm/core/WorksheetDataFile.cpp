@@ -1,5 +1,6 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 
+#include "app/settings/IndexCounts.h"
 #include "app/settings/Settings.h"
 #include "files/WholeFile.h"
 #include "numfmt/NumberFormat.h"
@@ -229,7 +230,7 @@ std::string DataFileText(const ScoreTexts& texts)
                 content += c;
         content += ' ';
     }
-    content += std::string(kSlotCount - N, ' ');
+    content += std::string(kSlotCount - kIndexCount, ' ');
     return content;
 }
 

@@ -13,7 +13,7 @@
 
 namespace kelvane {
 
-using ScoreTexts = std::array<std::string, N>;
+using ScoreTexts = std::array<std::string, kIndexCount>;
 
 // Receives a restored field: its 1-based number and its new text.
 using SetScoreField = std::function<void(int field, const std::string& text)>;

@@ -185,7 +185,7 @@ void TfrmTemplate::createControls()
 
 void TfrmTemplate::createScoreFields()
 {
-    for (int k = 1; k <= kFieldCount; ++k) {
+    for (int k = 1; k <= InputCount; ++k) {
         const int row = kFirstScoreTop + 40 * (k - 1);
         auto* caption = new QLabel(Panel1);
         caption->setObjectName(QStringLiteral("Label%1").arg(k));
@@ -303,7 +303,7 @@ void TfrmTemplate::nameForScreenReaders()
 {
     DescripFld->setAccessibleName(QStringLiteral("Program description"));
     memoComments->setAccessibleName(accessibleNameOf(lblComments->text()));
-    for (int k = 1; k <= kFieldCount; ++k)
+    for (int k = 1; k <= InputCount; ++k)
         txtInput(k)->setAccessibleName(accessibleNameOf(label(k)->text()));
     for (RadioGroup* group : { Pairs_vs_Deviations, Bonferroni, RadioGroup1 })
         group->setAccessibleName(group->title());
@@ -344,7 +344,7 @@ bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
         guarded([&] { filterNotesEvent(event); });
         return false;
     }
-    for (int k = 1; k <= kFieldCount; ++k) {
+    for (int k = 1; k <= InputCount; ++k) {
         if (watched != txtInput(k))
             continue;
         // A key press whose handler failed is dropped, as if the field had
@@ -414,13 +414,11 @@ void TfrmTemplate::FormCreate()
         field->clear();
     setWindowTitle(QString::fromStdString(AppTitle));
     DescripFld->setPlainText(QString::fromStdString(descriptionText()));
-    for (int k = 1; k <= kFieldCount; ++k) {
+    for (int k = 1; k <= InputCount; ++k) {
         label(k)->setText(QString::fromStdString(kScoreFieldCaptions[static_cast<std::size_t>(k - 1)]));
         condenseToFit(label(k), kScoreLabelRoom);
     }
     nameForScreenReaders();
-    InputCount = 6;
-    DataFieldCount = 6;
     LoadPreviousData();
 }
 
@@ -435,7 +433,7 @@ void TfrmTemplate::FormShow()
     // The field after the last restored one takes the next score, if the
     // worksheet shows one; otherwise the last restored field takes the focus.
     int k = DataFieldCount;
-    if (k < kFieldCount && txtInput(k + 1)->isVisibleTo(this))
+    if (k < InputCount && txtInput(k + 1)->isVisibleTo(this))
         ++k;
     focusField(k);
 }
@@ -645,10 +643,9 @@ void TfrmTemplate::LoadPreviousData()
 
 void TfrmTemplate::showScoreFields()
 {
-    for (int k = 1; k <= kFieldCount; ++k) {
-        const bool shown = k <= InputCount;
-        txtInput(k)->setVisible(shown);
-        label(k)->setVisible(shown);
+    for (int k = 1; k <= InputCount; ++k) {
+        txtInput(k)->setVisible(true);
+        label(k)->setVisible(true);
     }
 }
 

@@ -5,6 +5,8 @@
 // name.
 #pragma once
 
+#include "app/settings/IndexCounts.h"
+
 #include <QWidget>
 
 #include <QString>
@@ -35,8 +37,6 @@ class TfrmTemplateResults;
 class TfrmTemplate final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kFieldCount = 6;
-
     // The worksheet whose data file lies where runningDataFileFolder() says:
     // beside the running executable, or in the user's application-data
     // folder when the executable's folder cannot be written.
@@ -148,7 +148,7 @@ private:
     // creation step. A restore that fails is reported and keeps the fields
     // restored before the failure.
     void LoadPreviousData();
-    // Shows the first InputCount score fields with their labels.
+    // Shows the score fields with their labels.
     void showScoreFields();
     // Removes the data file, ignoring a failure.
     void deleteDataFile();
@@ -163,8 +163,8 @@ private:
     RadioGroup* Pairs_vs_Deviations = nullptr;
     RadioGroup* Bonferroni = nullptr;
     RadioGroup* RadioGroup1 = nullptr;
-    std::array<QLabel*, kFieldCount> m_labels {}; // Label1 to Label6
-    std::array<QLineEdit*, kFieldCount> m_txtInputs {}; // txtInput1 to txtInput6
+    std::array<QLabel*, InputCount> m_labels {}; // Label1 to Label6
+    std::array<QLineEdit*, InputCount> m_txtInputs {}; // txtInput1 to txtInput6
     QFrame* pan1 = nullptr;
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;

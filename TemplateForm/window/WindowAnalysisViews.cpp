@@ -35,7 +35,7 @@ ReportOptions WorksheetWindowView::Options() const
 void WorksheetWindowView::SaveCurrentData()
 {
     ScoreTexts texts;
-    for (int k = 1; k <= N; ++k)
+    for (int k = 1; k <= kIndexCount; ++k)
         texts[static_cast<std::size_t>(k - 1)] = m_worksheet.fieldText(k);
     kelvane::SaveCurrentData(m_worksheet.dataFilePath(), texts);
 }

@@ -2,9 +2,6 @@
 
 namespace kelvane {
 
-int InputCount = 6;
-int DataFieldCount = 6;
-
 std::string KelvaneVersion()
 {
     return KELVANE_VERSION;

@@ -1,6 +1,6 @@
 // Program-wide settings: the application title, the version, the worksheet
-// data file's name, the worksheet's field counts, and the citation of
-// Kelvane's methods note that the description and every report quote.
+// data file's name, and the citation of Kelvane's methods note that the
+// description and every report quote. The Index counts are in IndexCounts.h.
 #pragma once
 
 #include <string>
@@ -19,10 +19,6 @@ std::string KelvaneBuildDate();
 std::string KelvaneDocFolder();
 
 inline const std::string DataFileName = "Kelvane.txt";
-
-// Set to 6 each time the worksheet is created, before the data file is read.
-extern int InputCount;
-extern int DataFieldCount;
 
 // The methods note in its two report lines, split after the first part of
 // its title; each line begins with one blank.

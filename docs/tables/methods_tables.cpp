@@ -35,10 +35,10 @@ namespace {
 
 // The example case of the notes: one person's six Index scores, computed
 // under the worksheet's default options (deviations, no correction, 5%).
-const std::array<std::string, N> kExampleScores { "70", "105", "90", "108", "78", "88" };
-const std::array<const char*, N + 1> kShortNames { "", "IM", "VC", "La", "At", "DM", "TS" };
-const std::array<const char*, N + 1> kIndexNames { "", "Immediate Memory", "Visuospatial/Constructional",
-    "Language", "Attention", "Delayed Memory", "Total Scale" };
+const std::array<std::string, kIndexCount> kExampleScores { "70", "105", "90", "108", "78", "88" };
+const std::array<const char*, kIndexCount + 1> kShortNames { "", "IM", "VC", "La", "At", "DM", "TS" };
+const std::array<const char*, kIndexCount + 1> kIndexNames { "", "Immediate Memory",
+    "Visuospatial/Constructional", "Language", "Attention", "Delayed Memory", "Total Scale" };
 
 std::string Fixed(extended value, int decimals)
 {
@@ -168,10 +168,10 @@ void PrintCitation()
 void PrintIndexes(const NormativeModel& model)
 {
     tVector sem;
-    sem_vector(N, model.SDs_vec, model.rels_vec, sem);
+    sem_vector(kIndexCount, model.SDs_vec, model.rels_vec, sem);
     std::vector<std::vector<std::string>> rows { { "Index", "Mean", "SD", "Reliability r",
         "SEM = SD √(1 − r)", "Valid scores" } };
-    for (int i = 1; i <= N; ++i)
+    for (int i = 1; i <= kIndexCount; ++i)
         rows.push_back({ std::string(kIndexNames[i]) + " (" + kShortNames[i] + ")", Exact(model.Means_vec[i]),
             Exact(model.SDs_vec[i]), Exact(model.rels_vec[i]), Fixed(sem[i], 4), ValidRange(i) });
     Block("indexes", Table(rows, "lrrrrr"));
@@ -180,11 +180,11 @@ void PrintIndexes(const NormativeModel& model)
 void PrintCorrelations(const NormativeModel& model)
 {
     std::vector<std::vector<std::string>> rows { { "" } };
-    for (int j = 1; j <= N; ++j)
+    for (int j = 1; j <= kIndexCount; ++j)
         rows[0].push_back(kShortNames[j]);
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         std::vector<std::string> row { kShortNames[i] };
-        for (int j = 1; j <= N; ++j)
+        for (int j = 1; j <= kIndexCount; ++j)
             row.push_back(Exact(model.Corr_mat(i, j)));
         rows.push_back(row);
     }
@@ -297,24 +297,24 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
 {
     const AnalysisRun& run = *first.run;
     tVector sem;
-    sem_vector(N, model.SDs_vec, model.rels_vec, sem);
+    sem_vector(kIndexCount, model.SDs_vec, model.rels_vec, sem);
     tVector seDev;
-    sem_of_deviations(sem, K, run.required, seDev);
+    sem_of_deviations(sem, kProfileIndexCount, run.required, seDev);
     tVector sdDev;
-    sd_of_deviations(K, model.SDs_vec, run.required, model.Corr_mat, sdDev);
+    sd_of_deviations(kProfileIndexCount, model.SDs_vec, run.required, model.Corr_mat, sdDev);
     tMatrix sdPair;
-    sd_of_pairwise_differences(K, model.SDs_vec, run.required, model.Corr_mat, sdPair);
+    sd_of_pairwise_differences(kProfileIndexCount, model.SDs_vec, run.required, model.Corr_mat, sdPair);
     tMatrix sePair;
-    sem_of_pairwise_differences(K, sem, run.required, sePair);
+    sem_of_pairwise_differences(kProfileIndexCount, sem, run.required, sePair);
     const tNormal_distribution normal(0, 1);
     const extended z975 = normal.Quantile(0.975L);
-    const int m = count_required(K, run.required);
+    const int m = count_required(kProfileIndexCount, run.required);
     const std::string criterion
         = Percent(kCriterionPercents.at(static_cast<std::size_t>(ReportOptions().RadioGroup1)));
 
     std::string scores;
     std::string arguments;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         scores += (i > 1 ? ", " : "") + std::string(kShortNames[i]) + " " + kExampleScores[i - 1];
         arguments += (i > 1 ? "," : "") + kExampleScores[i - 1];
     }
@@ -326,7 +326,7 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
 
     std::vector<std::vector<std::string>> rows { { "Index", "Score x", "z", "SEM", "95% limits",
         "Percentile rank" } };
-    for (int i = 1; i <= N; ++i)
+    for (int i = 1; i <= kIndexCount; ++i)
         rows.push_back({ kShortNames[i], Exact(run.Scores_vec[i]), Fixed(run.z_vec[i], 4), Fixed(sem[i], 4),
             Limits(run.Lower_vec[i], run.Upper_vec[i], 3), Fixed(run.PR_vec[i], 3) });
     Block("example-scores", Table(rows, "lrrrrr"));
@@ -340,7 +340,7 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
 
     rows = { { "Index", "Deviation d", "SE of d", "95% limits", "p one-tailed", "p two-tailed",
         "Holm, one-tailed", "Holm, two-tailed" } };
-    for (int i = 1; i <= K; ++i)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
         rows.push_back({ kShortNames[i], Fixed(run.Dev_vec[i], 4), Fixed(seDev[i], 4),
             Limits(run.DevLower_vec[i], run.DevUpper_vec[i], 3), Probability(run.DevP1_vec[i]),
             Probability(run.DevP2_vec[i]), Flag(run.DevSig1_vec[i]), Flag(run.DevSig2_vec[i]) });
@@ -353,7 +353,7 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
             + Fixed(
                 [&] {
                     extended sum = 0;
-                    for (int i = 1; i <= K; ++i)
+                    for (int i = 1; i <= kProfileIndexCount; ++i)
                         sum += sem[i] * sem[i];
                     return sum;
                 }(),
@@ -366,14 +366,14 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
 
     rows = { { "Index", "Deviation d", "Population SD of d", "\\|d\\| / SD", "% larger, same direction",
         "% larger, either sign", "Abnormal at " + criterion } };
-    for (int i = 1; i <= K; ++i) {
+    for (int i = 1; i <= kProfileIndexCount; ++i) {
         const extended ratio = std::fabs(run.Dev_vec[i]) / sdDev[i];
         rows.push_back({ kShortNames[i], Fixed(run.Dev_vec[i], 4), Fixed(sdDev[i], 4), Fixed(ratio, 4),
             Fixed(run.DevAbn1_vec[i], 4), Fixed(run.DevAbn2_vec[i], 4), Flag(ratio > run.large_cutoff) });
     }
     Block("example-deviation-abnormality", Table(rows, "lrrrrrl"));
     extended largest = 0;
-    for (int i = 1; i <= K; ++i) {
+    for (int i = 1; i <= kProfileIndexCount; ++i) {
         for (const extended ratio :
             { std::fabs(run.Dev_vec[i]) / seDev[i], std::fabs(run.Dev_vec[i]) / sdDev[i] })
             largest = std::fmax(
@@ -391,8 +391,8 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
     std::vector<std::vector<std::string>> abnormalRows { { "Pair", "Difference", "Population SD",
         "\\|difference\\| / SD", "% larger, same direction", "% larger, either sign",
         "Abnormal at " + criterion } };
-    for (int j = 1; j <= K; ++j) {
-        for (int i = j + 1; i <= K; ++i) {
+    for (int j = 1; j <= kProfileIndexCount; ++j) {
+        for (int i = j + 1; i <= kProfileIndexCount; ++i) {
             // No-break spaces keep a pair's name on one line of a table.
             const std::string pair = std::string(kShortNames[j]) + "\u00a0−\u00a0" + kShortNames[i];
             const extended p1 = run.PairRel_mat(j, i);
@@ -436,14 +436,14 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
 
     SimulatedProfileCriteria criteria;
     tMatrix L;
-    prepare_simulated_profiles(model.Corr_mat, K, run.required, run.kLow, run.kDev, run.kPair,
-        run.large_cutoff, run.low_cutoff, criteria, L);
+    prepare_simulated_profiles(model.Corr_mat, kProfileIndexCount, run.required, run.kLow, run.kDev,
+        run.kPair, run.large_cutoff, run.low_cutoff, criteria, L);
     rows = { { "" } };
-    for (int j = 1; j <= K; ++j)
+    for (int j = 1; j <= kProfileIndexCount; ++j)
         rows[0].push_back(kShortNames[j]);
-    for (int i = 1; i <= K; ++i) {
+    for (int i = 1; i <= kProfileIndexCount; ++i) {
         std::vector<std::string> row { kShortNames[i] };
-        for (int j = 1; j <= K; ++j)
+        for (int j = 1; j <= kProfileIndexCount; ++j)
             row.push_back(j <= i ? Fixed(L(i, j), 6) : "");
         rows.push_back(row);
     }

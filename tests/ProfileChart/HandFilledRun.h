@@ -21,7 +21,7 @@ inline AnalysisRun RunWithIndexes(std::initializer_list<GivenIndex> rows, int cr
     NormativeModel norms;
     BuildNormativeModel(norms);
     AnalysisRun run;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         run.required[i] = false;
         run.Scores_vec[i] = 100;
     }

@@ -163,7 +163,7 @@ TEST(ProfileChartModel, PointsAndBarsStandAtTheComputesFigures)
     // Columns left to right in the report's order, the Total Scale beyond
     // the divider and farther from the fifth Index than the Indexes are from
     // each other.
-    for (int i = 2; i <= N; ++i)
+    for (int i = 2; i <= kIndexCount; ++i)
         EXPECT_LT(Column(chart, i - 1).x, Column(chart, i).x);
     EXPECT_LT(Column(chart, 5).x, chart.dividerX);
     EXPECT_LT(chart.dividerX, Column(chart, 6).x);

@@ -61,7 +61,7 @@ private:
 
 class FakeWorksheet final : public AnalysisWorksheet {
 public:
-    FakeWorksheet(EventLog& log, std::array<std::string, N> texts, ReportOptions options = {})
+    FakeWorksheet(EventLog& log, std::array<std::string, kIndexCount> texts, ReportOptions options = {})
         : m_log(log)
         , m_texts(std::move(texts))
         , m_options(std::move(options))
@@ -85,7 +85,7 @@ public:
 
 private:
     EventLog& m_log;
-    std::array<std::string, N> m_texts;
+    std::array<std::string, kIndexCount> m_texts;
     ReportOptions m_options;
 };
 
@@ -165,7 +165,8 @@ TEST_F(AnalysisRunFrame, ScoreOutsideItsRangeStopsAtThatField)
 // worksheet is saved before the refusal.
 TEST_F(AnalysisRunFrame, FewerThanTwoIndexesAreRefusedAfterSaving)
 {
-    const std::array<std::string, N> cases[] = { { "", "", "", "", "", "" }, { "", "", "92", "", "", "94" } };
+    const std::array<std::string, kIndexCount> cases[]
+        = { { "", "", "", "", "", "" }, { "", "", "92", "", "", "94" } };
     for (const auto& texts : cases) {
         log.clear();
         FakeWorksheet worksheet(log, texts);
@@ -227,7 +228,7 @@ TEST_F(AnalysisRunFrame, ComputationErrorResetsTheBusyCursorAndPropagates)
 
 struct EndToEndCase {
     const char* name;
-    std::array<std::string, N> texts;
+    std::array<std::string, kIndexCount> texts;
     ReportOptions options;
     char decimalSeparator;
     const char* expectedFile;

@@ -39,8 +39,8 @@ AnalysisRun RunWith(std::initializer_list<extended> scores)
 std::vector<std::pair<int, int>> FlaggedPairs(const tBoolean_matrix& flags)
 {
     std::vector<std::pair<int, int>> flagged;
-    for (int i = 1; i <= K; ++i)
-        for (int j = 1; j <= K; ++j)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
+        for (int j = 1; j <= kProfileIndexCount; ++j)
             if (flags(i, j))
                 flagged.emplace_back(i, j);
     return flagged;
@@ -49,7 +49,7 @@ std::vector<std::pair<int, int>> FlaggedPairs(const tBoolean_matrix& flags)
 std::vector<int> FlaggedIndexes(const tBoolean_vector& flags)
 {
     std::vector<int> flagged;
-    for (int i = 1; i <= K; ++i)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
         if (flags[i])
             flagged.push_back(i);
     return flagged;
@@ -72,7 +72,7 @@ TEST(RunComputations, AllSixIndexes)
 
     EXPECT_NEAR(run.CaseMean, 93.0L, 1e-15L);
     const extended deviations[] = { 27, 7, -23, 2, -13 };
-    for (int i = 1; i <= K; ++i)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
         EXPECT_NEAR(run.Dev_vec[i], deviations[i - 1], 1e-15L) << "Index " << i;
     EXPECT_NEAR(run.DevP1_vec[5], 0.009125L, 0.0000005L);
     EXPECT_NEAR(run.DevAbn1_vec[2], 27.4494L, 0.00005L);
@@ -105,8 +105,8 @@ TEST(RunComputations, AllSixIndexes)
     BuildNormativeModel(model);
     SetUniformState(kUniformStartState);
     extended pctLow = 0, pctDev = 0, pctPair = 0;
-    get_MC_estimate_percent_abnorm_SUBSET_E(
-        model.Corr_mat, K, run.required, 1, 2, 2, 1.959964L, -1.644854L, pctLow, pctDev, pctPair);
+    get_MC_estimate_percent_abnorm_SUBSET_E(model.Corr_mat, kProfileIndexCount, run.required, 1, 2, 2,
+        1.959964L, -1.644854L, pctLow, pctDev, pctPair);
     EXPECT_EQ(run.pctLow, pctLow);
     EXPECT_EQ(run.pctDev, pctDev);
     EXPECT_EQ(run.pctPair, pctPair);
@@ -129,8 +129,8 @@ TEST(RunComputations, TwoIndexes)
     EXPECT_NEAR(run.Dev_vec[1], 25.0L, 1e-15L);
     EXPECT_NEAR(run.Dev_vec[5], -25.0L, 1e-15L);
     EXPECT_EQ(run.PairRel_mat(5, 1), 50.0L);
-    for (int i = 1; i <= K; ++i)
-        for (int j = 1; j <= K; ++j)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
+        for (int j = 1; j <= kProfileIndexCount; ++j)
             if (!((i == 1 && j == 5) || (i == 5 && j == 1))) {
                 EXPECT_EQ(run.PairRel_mat(i, j), 0.0L) << i << "," << j;
                 EXPECT_EQ(run.PairAbn_mat(i, j), 0.0L) << i << "," << j;

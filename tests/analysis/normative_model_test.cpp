@@ -24,11 +24,11 @@ NormativeModel Built()
 TEST(NormativeModel, ReportLabelsLineUp)
 {
     const NormativeModel model = Built();
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         EXPECT_EQ(model.IndexLabels[i].size(), model.IndexLabels[1].size()) << "Index " << i;
         EXPECT_TRUE(model.IndexLabels[i].ends_with(": ")) << "Index " << i;
     }
-    for (int i = 1; i <= K; ++i) {
+    for (int i = 1; i <= kProfileIndexCount; ++i) {
         EXPECT_EQ(model.DevLabels[i].size(), model.DevLabels[1].size()) << "Index " << i;
         EXPECT_TRUE(model.DevLabels[i].ends_with(" minus Mean : ")) << "Index " << i;
     }
@@ -78,7 +78,7 @@ TEST(NormativeModel, MeansSdsAndReliabilities)
 {
     const NormativeModel model = Built();
     const extended reliabilities[] = { 0.88L, 0.80L, 0.85L, 0.82L, 0.83L, 0.94L };
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         EXPECT_EQ(model.Means_vec[i], 100.0L) << "Index " << i;
         EXPECT_EQ(model.SDs_vec[i], 15.0L) << "Index " << i;
         EXPECT_NEAR(model.rels_vec[i], reliabilities[i - 1], 1e-18L) << "Index " << i;
@@ -90,9 +90,9 @@ TEST(NormativeModel, MeansSdsAndReliabilities)
 TEST(NormativeModel, CorrelationsAreCovariancesOver225)
 {
     const NormativeModel model = Built();
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         EXPECT_EQ(model.Corr_mat(i, i), 1.0L) << "Index " << i;
-        for (int j = 1; j <= N; ++j) {
+        for (int j = 1; j <= kIndexCount; ++j) {
             EXPECT_EQ(model.Cov_mat(i, j), model.Cov_mat(j, i)) << i << "," << j;
             EXPECT_EQ(model.Corr_mat(i, j), model.Cov_mat(i, j) / 225) << i << "," << j;
         }
@@ -108,16 +108,16 @@ TEST(NormativeModel, DerivedSemsAndSdOfImMinusVc)
 {
     const NormativeModel model = Built();
     tVector sems;
-    sem_vector(N, model.SDs_vec, model.rels_vec, sems);
+    sem_vector(kIndexCount, model.SDs_vec, model.rels_vec, sems);
     const extended expected[] = { 5.1962L, 6.7082L, 5.8095L, 6.3640L, 6.1847L, 3.6742L };
-    for (int i = 1; i <= N; ++i)
+    for (int i = 1; i <= kIndexCount; ++i)
         EXPECT_NEAR(sems[i], expected[i - 1], 0.00005L) << "Index " << i;
 
     tBoolean_vector all;
-    for (int i = 1; i <= K; ++i)
+    for (int i = 1; i <= kProfileIndexCount; ++i)
         all[i] = true;
     tMatrix sdDiff;
-    sd_of_pairwise_differences(K, model.SDs_vec, all, model.Corr_mat, sdDiff);
+    sd_of_pairwise_differences(kProfileIndexCount, model.SDs_vec, all, model.Corr_mat, sdDiff);
     EXPECT_EQ(sdDiff(1, 2), 18.0L); // sqrt(225 + 225 - 2 * 63)
 }
 

@@ -40,7 +40,7 @@ AnalysisRun MakeRun(std::initializer_list<ScoreRow> scores, std::initializer_lis
     std::initializer_list<PairRow> pairs)
 {
     AnalysisRun run;
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         run.required[i] = false;
         run.Scores_vec[i] = 100.0L;
     }

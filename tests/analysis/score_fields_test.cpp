@@ -12,7 +12,7 @@ namespace {
 using test_support::RecordedMessage;
 using test_support::RecordingPlatform;
 
-const std::array<std::string, N> kCaptions = {
+const std::array<std::string, kIndexCount> kCaptions = {
     "Immediate Memory Index score:",
     "Visuospatial/Constructional Index score:",
     "Language Index score:",
@@ -28,7 +28,7 @@ TEST(ReadScoreFields, EmptyFieldsAreNotAvailableWithPlaceholderScore)
     EXPECT_EQ(result.failedField, 0);
     const bool required[] = { true, false, true, false, true, false };
     const extended scores[] = { 100, 100, 95.5, 100, 110, 100 };
-    for (int i = 1; i <= N; ++i) {
+    for (int i = 1; i <= kIndexCount; ++i) {
         EXPECT_EQ(result.required[i], required[i - 1]) << i;
         EXPECT_EQ(result.Scores_vec[i], scores[i - 1]) << i;
     }
@@ -38,7 +38,7 @@ TEST(ReadScoreFields, EmptyFieldsAreNotAvailableWithPlaceholderScore)
 TEST(ReadScoreFields, StopsAtTheFirstFailingFieldWithItsMessageOnly)
 {
     const struct {
-        std::array<std::string, N> texts;
+        std::array<std::string, kIndexCount> texts;
         int failedField;
         const char* message;
     } cases[] = {

@@ -61,7 +61,7 @@ const QString kScores = QStringLiteral("74,,104,154,88,40");
 // The chart of the same Compute, built in-process.
 kelvane::ProfileChartModel ChartOfScores()
 {
-    std::array<std::string, kelvane::N> texts { "74", "", "104", "154", "88", "40" };
+    std::array<std::string, kelvane::kIndexCount> texts { "74", "", "104", "154", "88", "40" };
     kelvane::TextWorksheet worksheet(texts, kelvane::ReportOptions {});
     kelvane::LineListResults results;
     const kelvane::RunResult result = kelvane::RunAnalysis(worksheet, results);

@@ -29,7 +29,7 @@ std::string OutputOf(const std::vector<std::string>& arguments)
 // The keys' Index numbers: "IM" 1 .. "TS" 6.
 int IndexOfKey(const std::string& key)
 {
-    for (int i = 1; i <= N; ++i)
+    for (int i = 1; i <= kIndexCount; ++i)
         if (key == kIndexKeys[static_cast<std::size_t>(i)])
             return i;
     ADD_FAILURE() << "no Index " << key;

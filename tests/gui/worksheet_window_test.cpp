@@ -168,8 +168,6 @@ private slots:
     void init()
     {
         m_recorder = std::make_unique<RecordingPlatform>();
-        kelvane::InputCount = 0;
-        kelvane::DataFieldCount = 0;
         m_dataFileFolder = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dataFileFolder->isValid());
         m_worksheet = std::make_unique<TfrmTemplate>(m_dataFileFolder->path().toStdString());
@@ -188,8 +186,14 @@ private slots:
 
     void creationSetsTheWorksheetSettingsCaptionAndFixedSize()
     {
-        QCOMPARE(kelvane::InputCount, 6);
-        QCOMPARE(kelvane::DataFieldCount, 6);
+        // One shown score field per Index, no more and no fewer: the fields
+        // the data file keeps and the report's score table lists.
+        int shownFields = 0;
+        for (const QLineEdit* field : m_worksheet->findChildren<QLineEdit*>()) {
+            if (field->objectName().startsWith(QStringLiteral("txtInput")))
+                shownFields += field->isVisibleTo(m_worksheet.get()) ? 1 : 0;
+        }
+        QCOMPARE(shownFields, kelvane::kIndexCount);
         QCOMPARE(m_worksheet->windowTitle(), QString::fromStdString(kelvane::AppTitle));
         // The client area as drawn under the Help menu's bar.
         const QSize designed(792, 573 + m_worksheet->findChild<QMenuBar*>()->sizeHint().height());

@@ -12,7 +12,7 @@ namespace {
 AnalysisRun RunWithout(std::initializer_list<int> missing)
 {
     AnalysisRun run;
-    for (int i = 1; i <= N; ++i)
+    for (int i = 1; i <= kIndexCount; ++i)
         run.required[i] = true;
     for (int i : missing)
         run.required[i] = false;
