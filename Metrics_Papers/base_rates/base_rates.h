@@ -5,7 +5,7 @@
 // beside this file.
 #pragma once
 
-#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
+#include "Metrics_Papers/base_rates/simd_kernel.h"
 #include "Metrics_Papers/base_rates/simulated_profile.h"
 #include "matrix_handling/MatrixTypes.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Metrics_Papers/base_rates/detail/attempt_pretest.h"
-#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
+#include "Metrics_Papers/base_rates/simd_kernel.h"
 
 #include <cstdint>
 

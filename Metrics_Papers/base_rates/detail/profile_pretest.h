@@ -5,7 +5,7 @@
 // decide, is left to tally_simulated_profile.
 #pragma once
 
-#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
+#include "Metrics_Papers/base_rates/simd_kernel.h"
 #include "Metrics_Papers/base_rates/simulated_profile.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Metrics_Papers/base_rates/detail/simd_kernel.h"
+#include "Metrics_Papers/base_rates/simd_kernel.h"
 
 namespace kelvane {
 
