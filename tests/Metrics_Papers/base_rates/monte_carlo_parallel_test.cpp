@@ -11,7 +11,7 @@
 #include "distrib/UniformStep.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
-#include "tests/support/CriterionCutoffs.h"
+#include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ using test_support::RecordingPlatform;
 
 // The cut-off pairs of the criterion table, items 0 to 6.
 using Criterion = test_support::CriterionCutoffs;
-constexpr const Criterion (&kCriteria)[7] = test_support::kCriterionCutoffs;
-constexpr Criterion kFivePercent = test_support::kFivePercentCutoffs;
+const std::array<Criterion, 7> kCriteria = test_support::WorksheetCriteria();
+const Criterion kFivePercent = test_support::CutoffsFor(5);
 
 struct SimulationRun {
     tMatrix R = NormCorrelations();
@@ -166,7 +166,7 @@ TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
             run.kDev = (variant / 2) % (m + 2);
             run.kPair = (variant * 3) % (m * (m - 1) / 2 + 2);
             run.profiles = 1500 + 37 * variant;
-            SCOPED_TRACE(Describe(required) + " criterion " + std::to_string(&criterion - kCriteria)
+            SCOPED_TRACE(Describe(required) + " criterion " + std::to_string(&criterion - kCriteria.data())
                 + " counts " + std::to_string(run.kLow) + "/" + std::to_string(run.kDev) + "/"
                 + std::to_string(run.kPair));
             ExpectSameAsSequential(run, start, SmallRounds());

@@ -4,7 +4,7 @@
 #include "distrib/UniformRandom.h"
 #include "numfmt/NumberFormat.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
-#include "tests/support/CriterionCutoffs.h"
+#include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@ using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
 
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
-constexpr extended kLow5 = test_support::kFivePercentCutoffs.low;
-constexpr extended kLarge5 = test_support::kFivePercentCutoffs.large;
+const extended kLow5 = test_support::CutoffsFor(5).low;
+const extended kLarge5 = test_support::CutoffsFor(5).large;
 constexpr long kFewProfiles = 20000;
 
 struct BaseRates {

@@ -5,7 +5,7 @@
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "Metrics_Papers/base_rates/detail/profile_pretest.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
-#include "tests/support/CriterionCutoffs.h"
+#include "tests/support/NormalCutoffs.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace {
 using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 
-constexpr extended kLow5 = test_support::kFivePercentCutoffs.low;
-constexpr extended kLarge5 = test_support::kFivePercentCutoffs.large;
+const extended kLow5 = test_support::CutoffsFor(5).low;
+const extended kLarge5 = test_support::CutoffsFor(5).large;
 
 struct Counts {
     int low = 0;
