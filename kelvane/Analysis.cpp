@@ -38,26 +38,29 @@ private:
     UniformState m_previous;
 };
 
-} // namespace
-
-KeyCheck CheckScoreKey(char key)
+// A score-entry check run with its messages caught: `fill` sets the check's
+// answer, and the messages it shows meanwhile go into the check.
+template <typename Check, typename Fill> Check CheckCatchingMessages(const Fill& fill)
 {
     CaughtMessages caught;
     PlatformScope installed(caught);
-    KeyCheck check;
-    check.insert = FilterScoreKey(key);
+    Check check;
+    fill(check);
     check.messages = std::move(caught.messages);
     return check;
 }
 
+} // namespace
+
+KeyCheck CheckScoreKey(char key)
+{
+    return CheckCatchingMessages<KeyCheck>([&](KeyCheck& check) { check.insert = FilterScoreKey(key); });
+}
+
 LengthCheck CheckScoreLength(const std::string& text)
 {
-    CaughtMessages caught;
-    PlatformScope installed(caught);
-    LengthCheck check;
-    check.text = LimitScoreLength(text);
-    check.messages = std::move(caught.messages);
-    return check;
+    return CheckCatchingMessages<LengthCheck>(
+        [&](LengthCheck& check) { check.text = LimitScoreLength(text); });
 }
 
 namespace {
