@@ -10,11 +10,12 @@
 
 #include "distrib/UniformRandom.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
-#include "tests/support/CriterionCutoffs.h"
+#include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfenv>
 #include <functional>
 #include <string>
@@ -27,12 +28,13 @@ using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
 using Criterion = test_support::CriterionCutoffs;
+const std::array<Criterion, 7> kCriteria = test_support::WorksheetCriteria();
 
 struct Pattern {
     tMatrix R = NormCorrelations();
     int n = 5;
     tBoolean_vector required = FlagsFrom({ true, true, true, true, true });
-    Criterion criterion = test_support::kFivePercentCutoffs;
+    Criterion criterion = test_support::CutoffsFor(5);
     long profiles = 3000;
 };
 
@@ -102,14 +104,14 @@ TEST(BaseRateCounts, EveryPatternCriterionAndCaseCount)
     for (int bits = 0; bits < 32; ++bits) {
         if (__builtin_popcount(bits) < 2)
             continue;
-        for (const Criterion& criterion : test_support::kCriterionCutoffs) {
+        for (const Criterion& criterion : kCriteria) {
             Pattern pattern;
             pattern.required = FlagsFrom(
                 { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0 });
             pattern.criterion = criterion;
             pattern.profiles = 1500 + 37 * variant++;
             SCOPED_TRACE(Describe(pattern.required, 5) + " criterion "
-                + std::to_string(&criterion - test_support::kCriterionCutoffs));
+                + std::to_string(&criterion - kCriteria.data()));
             ExpectEveryCountAsSequential(pattern, start, ParallelWith(SmallRounds()));
             ExpectEveryCountAsSequential(pattern, start, simulate_base_rate_counts_reference);
             start = GetUniformState();
@@ -186,7 +188,7 @@ TEST(BaseRateCounts, FullMillionAsTheEstimate)
 {
     const tMatrix R = NormCorrelations();
     const tBoolean_vector required = FlagsFrom({ true, false, true, true, true });
-    const Criterion criterion = test_support::kFivePercentCutoffs;
+    const Criterion criterion = test_support::CutoffsFor(5);
     SetUniformState(kUniformStartState);
     const BaseRateCounts counts
         = get_MC_base_rate_counts_SUBSET_E(R, 5, required, criterion.large, criterion.low);
