@@ -1,5 +1,7 @@
 #include "extended/Extended80.h"
 
+#include <array>
+#include <cassert>
 #include <cmath>
 
 namespace kelvane {
@@ -143,6 +145,20 @@ Real divided(const Real& x, std::uint64_t n)
     return { x.negative, x.exponent - shift, quotient };
 }
 
+// 1 / n for the series' whole divisors: multiplying by a reciprocal made
+// once costs a fraction of the 128-bit division it replaces, which took a
+// third of the time of exp and log.
+Real reciprocal_of_whole(std::uint64_t n)
+{
+    static const std::array<Real, 64> kTable = [] {
+        std::array<Real, 64> table {};
+        for (std::uint64_t d = 1; d < table.size(); ++d)
+            table[d] = divided(real_of(1), d);
+        return table;
+    }();
+    return n < kTable.size() ? kTable[n] : divided(real_of(1), n);
+}
+
 // 1 / b by Newton's iteration r + r (1 - b r) from a double estimate, each
 // step doubling the correct bits: 53, 106, past 128.
 Real reciprocal(const Real& b)
@@ -168,9 +184,83 @@ template <typename NextTerm> Real series(Real sum, Real term, NextTerm next)
     return sum;
 }
 
+// ln(f / c) = 2 artanh(s) = 2 (s + s^3/3 + s^5/5 + ...) for f, c > 0, with
+// s = (f - c)/(f + c); f - c and f + c are exact for the f and c below.
+Real log_ratio(const Real& f, const Real& c)
+{
+    const Real numerator = add(f, negated(c));
+    if (numerator.significand == 0)
+        return {};
+    const Real s = multiply(numerator, reciprocal(add(f, c)));
+    const Real s2 = multiply(s, s);
+    Real power = s;
+    const Real sum = series(s, s, [&](const Real&, int n) {
+        power = multiply(power, s2);
+        return multiply(power, reciprocal_of_whole(static_cast<std::uint64_t>(2 * n + 1)));
+    });
+    return scaled(sum, 1);
+}
+
+// e^r by its Taylor series.
+Real exp_series(const Real& r)
+{
+    const Real one = real_of(1);
+    return series(one, one, [&](const Real& term, int n) {
+        return multiply(multiply(term, r), reciprocal_of_whole(static_cast<std::uint64_t>(n)));
+    });
+}
+
+// exp and log first move their argument to within 1/128 of a point j/64 and
+// take that point's value from a table, so that their series need about a
+// third of the terms (|s| < 0.0056 for log, |r| < 0.008 for exp). The tables
+// are made once by the same series around 0 and 1, with the same accuracy.
+constexpr int kPointsPerUnit = 64;
+constexpr int kFirstLogPoint = 45; // sqrt(1/2) * 64 = 45.25
+constexpr int kLastLogPoint = 91; // sqrt(2) * 64 = 90.5
+constexpr int kExpPoints = 23; // 0.35 * 64 = 22.4
+
+Real point(int j)
+{
+    return scaled(real_of(j), -6);
+}
+
+// ln(j / 64) for j from kFirstLogPoint to kLastLogPoint.
+const Real& log_of_point(int j)
+{
+    static const auto kTable = [] {
+        std::array<Real, kLastLogPoint - kFirstLogPoint + 1> table {};
+        for (int p = kFirstLogPoint; p <= kLastLogPoint; ++p)
+            table[p - kFirstLogPoint] = log_ratio(point(p), real_of(1));
+        return table;
+    }();
+    assert(j >= kFirstLogPoint && j <= kLastLogPoint);
+    return kTable[j - kFirstLogPoint];
+}
+
+// e^(j / 64) for |j| <= kExpPoints.
+const Real& exp_of_point(int j)
+{
+    static const auto kTable = [] {
+        std::array<Real, 2 * kExpPoints + 1> table {};
+        for (int p = -kExpPoints; p <= kExpPoints; ++p)
+            table[p + kExpPoints] = exp_series(point(p));
+        return table;
+    }();
+    assert(j >= -kExpPoints && j <= kExpPoints);
+    return kTable[j + kExpPoints];
+}
+
+// The point j/64 nearest x, as its j. std::round, unlike nearbyint, does
+// not follow the caller's rounding mode, which could pick a point beyond
+// the tables.
+int nearest_point(const Real& x)
+{
+    return static_cast<int>(std::round(approximate(x) * kPointsPerUnit));
+}
+
 // ln x for finite x > 0: x = f 2^k with f in [sqrt(1/2), sqrt(2)), and
-// ln f = 2 artanh(s) = 2 (s + s^3/3 + s^5/5 + ...) with s = (f - 1)/(f + 1),
-// |s| < 0.172, which keeps relative accuracy where f is near 1.
+// ln f = ln c + ln(f / c) for the point c nearest f. Near 1 the point is 1,
+// whose logarithm is exactly 0, which keeps relative accuracy there.
 Real log_real(Extended80 x)
 {
     const Real r = real_of(x);
@@ -184,19 +274,8 @@ Real log_real(Extended80 x)
         fExponent = -64;
     }
     const Real f = normalised(false, fExponent, top);
-    const Real one = real_of(1);
-    const Real numerator = add(f, negated(one));
-    Real logF;
-    if (numerator.significand != 0) {
-        const Real s = multiply(numerator, reciprocal(add(f, one)));
-        const Real s2 = multiply(s, s);
-        Real power = s;
-        logF = series(s, s, [&](const Real&, int n) {
-            power = multiply(power, s2);
-            return divided(power, static_cast<std::uint64_t>(2 * n + 1));
-        });
-        logF = scaled(logF, 1);
-    }
+    const int j = nearest_point(f);
+    const Real logF = add(log_of_point(j), log_ratio(f, point(j)));
     return add(multiply(kLn2, real_of(k)), logF);
 }
 
@@ -204,7 +283,7 @@ Real log_real(Extended80 x)
 constexpr double kExpOverflow = 11357.3;
 constexpr double kExpUnderflow = -11400.0;
 
-// e^y: y = k ln 2 + r with |r| <= 0.35, e^r by its Taylor series.
+// e^y: y = k ln 2 + r with |r| <= 0.35, and e^r = e^(j/64) e^(r - j/64).
 Extended80 exp_real(const Real& y)
 {
     const double approx = approximate(y);
@@ -212,11 +291,11 @@ Extended80 exp_real(const Real& y)
         return Extended80::Infinity();
     if (approx < kExpUnderflow)
         return Extended80();
-    const auto k = static_cast<long long>(std::nearbyint(approx / 0.6931471805599453));
+    // Rounded whatever the caller's rounding mode, so that |r| <= 0.35.
+    const auto k = static_cast<long long>(std::round(approx / 0.6931471805599453));
     const Real r = add(y, negated(multiply(kLn2, real_of(k))));
-    const Real one = real_of(1);
-    const Real sum = series(one, one,
-        [&](const Real& term, int n) { return divided(multiply(term, r), static_cast<std::uint64_t>(n)); });
+    const int j = nearest_point(r);
+    const Real sum = multiply(exp_of_point(j), exp_series(add(r, negated(point(j)))));
     return rounded(scaled(sum, static_cast<int>(k)));
 }
 
