@@ -50,6 +50,7 @@ CaseOutcome ComputeCase(const std::array<std::string, kIndexCount>& scores, cons
     ComputeRequest request;
     request.scores = scores;
     request.options = options;
+    request.writeReport = false;
     try {
         ComputeResult result = Compute(request, baseRates);
         if (result.outcome == RunOutcome::Completed)

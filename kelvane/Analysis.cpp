@@ -73,7 +73,7 @@ ComputeResult ComputeWith(const ComputeRequest& request, const ComputationStage&
     UniformStateScope stream(request.start);
 
     TextWorksheet worksheet(request.scores, request.options);
-    LineListResults results(request.resultsHoldLines);
+    LineListResults results(request.resultsHoldLines, request.writeReport);
     RunResult run = RunAnalysis(worksheet, results, stage);
 
     ComputeResult result;
@@ -84,7 +84,8 @@ ComputeResult ComputeWith(const ComputeRequest& request, const ComputationStage&
     result.options = run.options;
     result.end = GetUniformState();
     if (run.run) {
-        result.chart = BuildProfileChart(*run.run);
+        if (request.writeReport)
+            result.chart = BuildProfileChart(*run.run);
         result.run = std::move(run.run);
     }
     return result;

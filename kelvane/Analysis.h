@@ -50,16 +50,20 @@ struct ComputeRequest {
     UniformState start = kUniformStartState; // the random stream as the Compute finds it
     char decimalSeparator = '.'; // of the numbers in the report and the messages
     bool resultsHoldLines = false; // the results already hold a report: a separator comes first
+    // False when the run record is all that is wanted (a batch writes
+    // figures only): no report lines and no chart are made, which saved
+    // about an eighth of a batch row's time when measured.
+    bool writeReport = true;
 };
 
 struct ComputeResult {
     RunOutcome outcome = RunOutcome::Completed;
     int focusedField = 0; // 1..6: where the worksheet sends the focus when not completed
     std::vector<ShownMessage> messages; // every message shown, in order
-    ReportLines lines; // the lines appended to the results
+    ReportLines lines; // the lines appended to the results; none unless writeReport
     std::shared_ptr<const AnalysisRun> run; // the run record of a completed Compute
     ReportOptions options; // the options it ran under
-    std::optional<ProfileChartModel> chart; // the chart of a completed Compute
+    std::optional<ProfileChartModel> chart; // the chart of a completed Compute that wrote its report
     UniformState end; // the random stream after the Compute: where the next one starts
 };
 

@@ -103,7 +103,8 @@ RunResult RunAnalysis(AnalysisWorksheet& worksheet, AnalysisResults& results, co
     ComputeUnderBusyCursor(compute, run, options.RadioGroup1);
     HandOver(results);
 
-    results.AppendLines(WriteReport(run, options, results.HoldsAnyLine()));
+    if (results.TakesReport())
+        results.AppendLines(WriteReport(run, options, results.HoldsAnyLine()));
     RunResult completed;
     completed.outcome = RunOutcome::Completed;
     completed.run = std::move(record);

@@ -38,6 +38,9 @@ public:
     // True when the report view holds at least one line.
     virtual bool HoldsAnyLine() const = 0;
     virtual void AppendLines(const ReportLines& lines) = 0;
+    // False for a view that keeps no report (a batch writes figures only):
+    // the report is then not written at all.
+    virtual bool TakesReport() const { return true; }
     virtual void ShowResultsWindow() = 0;
     virtual void HideWorksheet() = 0;
     virtual void SetResultsCaption(const std::string& caption) = 0;

@@ -36,15 +36,18 @@ private:
 };
 
 // A results view that only holds its lines: those appended to it, after a
-// report it may be said to hold already (whose lines it does not keep).
+// report it may be said to hold already (whose lines it does not keep). One
+// made not to take the report keeps no lines, and the run writes none.
 class LineListResults final : public AnalysisResults {
 public:
     LineListResults() = default;
-    explicit LineListResults(bool holdsEarlierReport)
+    explicit LineListResults(bool holdsEarlierReport, bool takesReport = true)
         : m_holdsEarlierReport(holdsEarlierReport)
+        , m_takesReport(takesReport)
     {
     }
     bool HoldsAnyLine() const override { return m_holdsEarlierReport || !lines.empty(); }
+    bool TakesReport() const override { return m_takesReport; }
     void AppendLines(const ReportLines& added) override
     {
         lines.insert(lines.end(), added.begin(), added.end());
@@ -57,6 +60,7 @@ public:
 
 private:
     bool m_holdsEarlierReport = false;
+    bool m_takesReport = true;
 };
 
 } // namespace kelvane
