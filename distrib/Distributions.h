@@ -66,6 +66,9 @@ public:
     bool SetParameters(extended p1, extended p2, extended p3) override;
     extended Density(extended x) const override;
     extended CumulativeProbability(extended x) const override;
+    // The search of tContinuous_distribution, remembered on each thread for
+    // the last few questions.
+    extended Quantile(extended p) const override;
     extended Mean() const override;
     extended Variance() const override;
     // Kinderman-Monahan ratio of uniforms; two uniforms per attempt.

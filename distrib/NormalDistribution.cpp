@@ -8,7 +8,11 @@
 #include "distrib/Tolerance.h"
 #include "distrib/UniformRandom.h"
 
+#include <algorithm>
+#include <array>
+#include <cfenv>
 #include <cmath>
+#include <cstddef>
 
 namespace kelvane {
 
@@ -51,6 +55,50 @@ extended tNormal_distribution::CumulativeProbability(extended x) const
     if (z >= 0)
         return 0.5L + 0.5L * p;
     return 0.5L - 0.5L * p;
+}
+
+namespace {
+
+// A quantile asked of a normal distribution, under the rounding mode of
+// the moment, with its answer. Zeros of either sign count as different.
+struct AskedQuantile {
+    extended mean = 0;
+    extended variance = 0;
+    extended p = 0;
+    int rounding = 0;
+    extended quantile = 0;
+
+    bool Answers(extended askedMean, extended askedVariance, extended askedP, int askedRounding) const
+    {
+        const auto same = [](extended a, extended b) {
+            using std::signbit;
+            return a == b && signbit(a) == signbit(b);
+        };
+        return same(mean, askedMean) && same(variance, askedVariance) && same(p, askedP)
+            && rounding == askedRounding;
+    }
+};
+
+} // namespace
+
+// Every Compute asks the standard normal distribution for the same
+// confidence levels, and each search evaluates the distribution function a
+// dozen times or more: about a seventh of a batch row's time when measured.
+// The answer given again is the search's own, bit for bit.
+extended tNormal_distribution::Quantile(extended p) const
+{
+    thread_local std::array<AskedQuantile, 4> asked;
+    thread_local std::size_t filled = 0;
+    thread_local std::size_t next = 0;
+    const int rounding = std::fegetround();
+    for (std::size_t i = 0; i < filled; ++i)
+        if (asked[i].Answers(m_MeanValue, m_VarianceValue, p, rounding))
+            return asked[i].quantile;
+    const extended quantile = tContinuous_distribution::Quantile(p);
+    asked[next] = { m_MeanValue, m_VarianceValue, p, rounding, quantile };
+    next = (next + 1) % asked.size();
+    filled = std::max(filled, next == 0 ? asked.size() : next);
+    return quantile;
 }
 
 extended tNormal_distribution::Mean() const

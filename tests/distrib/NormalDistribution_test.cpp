@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
 #include <limits>
 
@@ -165,6 +166,43 @@ TEST(NormalDistributionTest, DrawsHaveNormalMoments)
     EXPECT_NEAR(sumOfSquares / count - mean * mean, 1, 4 * std::sqrt(2.0L / count));
     EXPECT_NEAR(static_cast<extended>(belowMinusOneNinetySix) / count, 0.025L,
         4 * std::sqrt(0.025L * 0.975L / count));
+}
+
+// The quantile remembers its last answers: asked again, it must give the
+// search's own answer bit for bit, and never an answer remembered for other
+// parameters, another probability or another rounding mode. The questions
+// outnumber what it remembers, and one object changes its parameters.
+TEST(NormalDistributionTest, QuantileAnswersAsTheSearchDoesWhateverWasAskedBefore)
+{
+    struct Question {
+        extended mean, variance, p;
+        int rounding;
+    };
+    const Question questions[] = {
+        { 0, 1, 0.975L, FE_TONEAREST },
+        { 0, 1, 0.95L, FE_TONEAREST },
+        { 100, 225, 0.975L, FE_TONEAREST },
+        { 0, 1, 0.975L, FE_TONEAREST },
+        { 0, 4, 0.975L, FE_TONEAREST },
+        { 0, 1, 0.025L, FE_TONEAREST },
+        { 0, 1, 0.975L, FE_UPWARD },
+        { 0, 1, 0.975L, FE_DOWNWARD },
+        { -3, 0.5L, 0.9999L, FE_TONEAREST },
+        { 0, 1, 0.975L, FE_TONEAREST },
+    };
+    tNormal_distribution normal(0, 1);
+    for (int round = 0; round < 3; ++round) {
+        for (const Question& q : questions) {
+            normal.SetParameters(q.mean, q.variance, 0);
+            if (std::fesetround(q.rounding) != 0)
+                continue; // a rounding mode this machine lacks (WebAssembly has one)
+            const extended remembered = normal.Quantile(q.p);
+            const extended searched = normal.tContinuous_distribution::Quantile(q.p);
+            std::fesetround(FE_TONEAREST);
+            EXPECT_EQ(remembered, searched) << "mean " << q.mean << ", variance " << q.variance << ", p "
+                                            << q.p << ", rounding " << q.rounding << ", round " << round;
+        }
+    }
 }
 
 } // namespace
