@@ -1,8 +1,10 @@
-// The published RBANS norms as the statistics tests use them: SD 15 and the
-// reliabilities and intercorrelations of the six Indexes (Total Scale last),
-// the correlations formed as covariance / 225 exactly as the model forms them.
+// The published RBANS norms as the statistics tests use them: the SD, the
+// reliabilities and the intercorrelations of the six Indexes (Total Scale
+// last), the correlations formed as covariance / 225 exactly as the model
+// forms them.
 #pragma once
 
+#include "TemplateForm/core/PublishedNorms.h"
 #include "matrix_handling/MatrixTypes.h"
 #include "tests/support/FixedContainerBuilders.h"
 
@@ -20,28 +22,23 @@ inline tVector Fill(int n, extended value)
 
 inline tVector NormSds()
 {
-    return Fill(6, 15);
+    return Fill(kIndexCount, kIndexSd);
 }
 
 inline tVector NormReliabilities()
 {
-    return VectorFrom({ 1 - 0.12L, 1 - 0.2L, 1 - 0.15L, 1 - 0.18L, 1 - 0.17L, 1 - 0.06L });
+    tVector r;
+    for (int i = 1; i <= kIndexCount; ++i)
+        r[i] = 1 - kReliabilityComplements[i - 1];
+    return r;
 }
 
 inline tMatrix NormCorrelations()
 {
-    static constexpr extended covariances[6][6] = {
-        { 225, 63, 103.5, 90, 141.75, 173.25 },
-        { 63, 225, 72, 72, 78.75, 141.75 },
-        { 103.5, 72, 225, 90, 92.25, 159.75 },
-        { 90, 72, 90, 225, 81, 153 },
-        { 141.75, 78.75, 92.25, 81, 225, 173.25 },
-        { 173.25, 141.75, 159.75, 153, 173.25, 225 },
-    };
     tMatrix r;
-    for (int i = 1; i <= 6; ++i)
-        for (int j = 1; j <= 6; ++j)
-            r(i, j) = covariances[i - 1][j - 1] / 225;
+    for (int i = 1; i <= kIndexCount; ++i)
+        for (int j = 1; j <= kIndexCount; ++j)
+            r(i, j) = kIndexCovariances[i - 1][j - 1] / (kIndexSd * kIndexSd);
     return r;
 }
 
