@@ -83,14 +83,7 @@ bool NotesFromFileText(const std::string& content, std::vector<std::string>& lin
             + std::to_string(kNotesBoxLimit) + ".";
         return false;
     }
-    std::vector<std::string> parts = SplitAt(text, '\n');
-    for (std::string& part : parts)
-        if (!part.empty() && part.back() == '\r')
-            part.pop_back();
-    // As in the box, a line break at the very end starts no further line.
-    if (parts.back().empty())
-        parts.pop_back();
-    lines = std::move(parts);
+    lines = NotesLines(text);
     return true;
 }
 

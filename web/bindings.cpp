@@ -142,7 +142,7 @@ json ComputeJson(const json& request)
     compute.options.Pairs_vs_Deviations = request.at("differences").get<int>();
     compute.options.Bonferroni = request.at("bonferroni").get<int>();
     compute.options.RadioGroup1 = request.at("criterion").get<int>();
-    compute.options.notesLines = request.at("notes").get<std::vector<std::string>>();
+    compute.options.notesLines = NotesLines(request.at("notes").get<std::string>());
     if (const auto start = request.find("start"); start != request.end() && !start->is_null())
         compute.start = { start->at(0).get<std::int32_t>(), start->at(1).get<std::int32_t>() };
     compute.resultsHoldLines = request.at("resultsHoldLines").get<bool>();

@@ -73,4 +73,24 @@ int NotesLength(std::string_view utf8)
     return length;
 }
 
+std::vector<std::string> NotesLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    if (text.empty())
+        return lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
 } // namespace kelvane

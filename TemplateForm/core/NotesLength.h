@@ -1,9 +1,12 @@
-// How much of the notes box's room a text takes. The worksheet's notes box
-// and kelvane-report's --notes file both hold the user's notes to the same
-// limit, so both measure a text with this one rule.
+// How much of the notes box's room a text takes, and the lines it hands to
+// the report. The worksheet's notes box, the web page's and kelvane-report's
+// --notes file hold the user's notes to the same limit and split them the
+// same way, so all of them use these rules.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -20,5 +23,10 @@ bool IsNotesLineBreak(char32_t c);
 // is saved as, and a CR LF pair in the text is one such line break. A byte
 // that is not part of a well-formed UTF-8 sequence counts one.
 int NotesLength(std::string_view utf8);
+
+// The notes as the report's lines: split at each LF (a CR LF pair is one
+// line break); a line break at the very end starts no further line, and
+// empty notes have no lines.
+std::vector<std::string> NotesLines(std::string_view text);
 
 } // namespace kelvane

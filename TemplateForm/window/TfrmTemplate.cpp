@@ -282,16 +282,7 @@ int TfrmTemplate::criterionIndex() const
 
 std::vector<std::string> TfrmTemplate::notesLines() const
 {
-    const QString text = memoComments->toPlainText();
-    if (text.isEmpty())
-        return {};
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.back().isEmpty())
-        lines.removeLast();
-    std::vector<std::string> result;
-    for (const QString& line : lines)
-        result.push_back(line.toStdString());
-    return result;
+    return NotesLines(memoComments->toPlainText().toStdString());
 }
 
 std::string TfrmTemplate::commentsCaption() const

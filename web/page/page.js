@@ -260,16 +260,6 @@
     showNotesRoom();
   }
 
-  // The notes box's lines, as the desktop's worksheet hands them over: one
-  // line end after the last line is not a line of its own.
-  function notesLines() {
-    const text = $('notes').value;
-    if (text === '') return [];
-    const lines = text.split('\n');
-    if (lines[lines.length - 1] === '') lines.pop();
-    return lines;
-  }
-
   // --- kept scores --------------------------------------------------------
 
   function openStorage() {
@@ -329,7 +319,7 @@
     const texts = fields.map((field) => field.value);
     const request = {
       call: 'compute', scores: texts, differences: checkedValue('differences'),
-      bonferroni: checkedValue('bonferroni'), criterion: checkedValue('criterion'), notes: notesLines(),
+      bonferroni: checkedValue('bonferroni'), criterion: checkedValue('criterion'), notes: $('notes').value,
       start: streamState, resultsHoldLines: $('report').value !== '',
     };
     setBusy(true);
