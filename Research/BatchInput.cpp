@@ -2,6 +2,7 @@
 
 #include "Research/CaseOptions.h"
 #include "Research/RunRecordJson.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,7 +77,7 @@ BatchColumns ReadBatchHeader(const CsvRecord& header, char separator)
         else if (key == "criterion")
             slot = &columns.criterion;
         for (int i = 1; i <= kIndexCount; ++i)
-            if (key == AsciiLowercase(kIndexKeys[static_cast<std::size_t>(i)])) {
+            if (key == AsciiLowercase(kIndexAbbreviations[static_cast<std::size_t>(i)])) {
                 slot = &columns.indexes[static_cast<std::size_t>(i - 1)];
                 anyIndex = true;
             }

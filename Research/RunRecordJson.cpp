@@ -2,6 +2,7 @@
 
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "Research/CaseOptions.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 #include <cmath>
 #include <string>
@@ -30,7 +31,7 @@ Json Indexes(const AnalysisRun& run)
 {
     Json indexes = Json::object();
     for (int i = 1; i <= kIndexCount; ++i) {
-        Json& index = indexes[kIndexKeys[static_cast<std::size_t>(i)]];
+        Json& index = indexes[kIndexAbbreviations[static_cast<std::size_t>(i)]];
         if (!run.required[i]) {
             index = { { "score", nullptr } };
             continue;
@@ -78,7 +79,7 @@ Json Deviations(const AnalysisRun& run, bool withBonferroni)
     for (int i = 1; i <= kProfileIndexCount; ++i) {
         if (!run.required[i])
             continue;
-        items[kIndexKeys[static_cast<std::size_t>(i)]] = DifferenceItem("deviation",
+        items[kIndexAbbreviations[static_cast<std::size_t>(i)]] = DifferenceItem("deviation",
             { run.Dev_vec[i], run.DevLower_vec[i], run.DevUpper_vec[i], run.DevP1_vec[i], run.DevP2_vec[i],
                 run.DevAbn1_vec[i], run.DevAbn2_vec[i], run.DevSig1_vec[i], run.DevSig2_vec[i] },
             withBonferroni);
@@ -103,8 +104,8 @@ Json Pairs(const AnalysisRun& run, bool withBonferroni)
                 continue;
             const extended p1 = run.PairRel_mat(j, i);
             const extended abnormal = run.PairAbn_mat(j, i);
-            const std::string key = std::string(kIndexKeys[static_cast<std::size_t>(j)]) + "-"
-                + kIndexKeys[static_cast<std::size_t>(i)];
+            const std::string key = std::string(kIndexAbbreviations[static_cast<std::size_t>(j)]) + "-"
+                + kIndexAbbreviations[static_cast<std::size_t>(i)];
             items[key] = DifferenceItem("difference",
                 { run.PairRel_mat(i, j), run.PairLimits_mat(i, j), run.PairLimits_mat(j, i), p1, 2 * p1,
                     abnormal, 2 * abnormal, run.PairSig1_mat(j, i), run.PairSig2_mat(j, i) },

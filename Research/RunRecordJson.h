@@ -10,17 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-
 namespace kelvane {
 
 using Json = nlohmann::ordered_json;
 
 inline constexpr int kJsonSchemaVersion = 1;
-
-// The three-letter labels of the Indexes, in Index order ([1..6]).
-inline constexpr std::array<const char*, kIndexCount + 1> kIndexKeys { "", "IM", "VC", "La", "At", "DM",
-    "TS" };
 
 // The Monte Carlo standard error of a base rate, in percent: 100 sqrt(p (1 - p) / cases)
 // for the estimated proportion p = percent / 100.

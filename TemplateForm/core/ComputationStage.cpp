@@ -7,11 +7,21 @@
 #include "Metrics_Papers/mahalanobis.h"
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
-#include "TemplateForm/core/NormativeModel.h"
 
 #include <cassert>
 
 namespace kelvane {
+
+DifferenceScales ScalesOfDifferences(const NormativeModel& model, const tBoolean_vector& required)
+{
+    DifferenceScales scales;
+    sem_vector(kIndexCount, model.SDs_vec, model.rels_vec, scales.SEMs_vec);
+    sem_of_deviations(scales.SEMs_vec, kProfileIndexCount, required, scales.SEM_Diffs_Mean);
+    sd_of_deviations(kProfileIndexCount, model.SDs_vec, required, model.Corr_mat, scales.SD_DevMean);
+    sd_of_pairwise_differences(
+        kProfileIndexCount, model.SDs_vec, required, model.Corr_mat, scales.SD_diff_Pairwise);
+    return scales;
+}
 
 void RunComputations(AnalysisRun& run, int criterion)
 {
@@ -27,15 +37,11 @@ void ComputeCaseStatistics(AnalysisRun& run, int criterion)
     NormativeModel model;
     BuildNormativeModel(model);
 
-    tVector SEMs_vec;
-    sem_vector(kIndexCount, model.SDs_vec, model.rels_vec, SEMs_vec);
-    tVector SEM_Diffs_Mean;
-    sem_of_deviations(SEMs_vec, kProfileIndexCount, run.required, SEM_Diffs_Mean);
-    tVector SD_DevMean;
-    sd_of_deviations(kProfileIndexCount, model.SDs_vec, run.required, model.Corr_mat, SD_DevMean);
-    tMatrix SD_diff_Pairwise;
-    sd_of_pairwise_differences(
-        kProfileIndexCount, model.SDs_vec, run.required, model.Corr_mat, SD_diff_Pairwise);
+    const DifferenceScales scales = ScalesOfDifferences(model, run.required);
+    const tVector& SEMs_vec = scales.SEMs_vec;
+    const tVector& SEM_Diffs_Mean = scales.SEM_Diffs_Mean;
+    const tVector& SD_DevMean = scales.SD_DevMean;
+    const tMatrix& SD_diff_Pairwise = scales.SD_diff_Pairwise;
 
     rescale_scores(
         run.Scores_vec, model.Means_vec, model.SDs_vec, kIndexCount, run.required, 0.0L, 1.0L, run.z_vec);

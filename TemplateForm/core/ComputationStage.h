@@ -5,8 +5,19 @@
 
 #include "Metrics_Papers/base_rates/simulated_profile.h"
 #include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/NormativeModel.h"
 
 namespace kelvane {
+
+// The standard errors and normative SDs that depend on which Indexes the
+// case has: the scales its differences are judged on.
+struct DifferenceScales {
+    tVector SEMs_vec; // [1..6] of each Index
+    tVector SEM_Diffs_Mean; // [1..5] of each deviation from the case's mean
+    tVector SD_DevMean; // [1..5] normative SD of each deviation
+    tMatrix SD_diff_Pairwise; // normative SD of each pairwise difference (j, i), j < i
+};
+DifferenceScales ScalesOfDifferences(const NormativeModel& model, const tBoolean_vector& required);
 
 // criterion: the chosen row of the criterion table (RadioGroup1 item 0..6).
 // Shows nothing of its own and catches nothing: an error raised by a

@@ -13,6 +13,11 @@ namespace kelvane {
 
 inline constexpr int kCriterionCount = 7;
 
+// The two-letter abbreviations of the Indexes, in Index order ([1..6]): the
+// report's pair names and the keys of the JSON run record.
+inline constexpr std::array<const char*, kIndexCount + 1> kIndexAbbreviations { "", "IM", "VC", "La", "At",
+    "DM", "TS" };
+
 struct CriterionRow {
     extended low_cutoff; // one-tailed z below which a score is abnormally low
     extended large_cutoff; // two-tailed z beyond which a difference is abnormal

@@ -1,14 +1,11 @@
 // The pairwise sections of the report: the ten differences between the
 // first five Indexes, in four groups by the first Index of the pair.
+#include "TemplateForm/core/NormativeModel.h"
 #include "TemplateForm/core/ReportSections.h"
 #include "numfmt/NumberFormat.h"
 
-#include <array>
-
 namespace kelvane {
 namespace {
-
-const std::array<const char*, kProfileIndexCount + 1> kAbbreviations { "", "IM", "VC", "La", "At", "DM" };
 
 // The pairs (j, i) with j < i, grouped by j, one blank line between groups.
 // `available(j, i)` gives the line after the pair name when both Indexes have
@@ -20,8 +17,8 @@ void AppendPairRows(ReportLines& lines, const AnalysisRun& run, const char* miss
         if (j > 1)
             AppendBlankLines(lines, 1);
         for (int i = j + 1; i <= kProfileIndexCount; ++i) {
-            const std::string lead = std::string(" ") + kAbbreviations[static_cast<std::size_t>(j)]
-                + " minus " + kAbbreviations[static_cast<std::size_t>(i)];
+            const std::string lead = std::string(" ") + kIndexAbbreviations[static_cast<std::size_t>(j)]
+                + " minus " + kIndexAbbreviations[static_cast<std::size_t>(i)];
             lines.push_back(
                 lead + (run.required[j] && run.required[i] ? available(j, i) : std::string(missing)));
         }

@@ -12,6 +12,7 @@
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
 #include "Research/CaseOptions.h"
+#include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
 #include "app/settings/Settings.h"
 #include "distrib/Distributions.h"
@@ -36,7 +37,6 @@ namespace {
 // The example case of the notes: one person's six Index scores, computed
 // under the worksheet's default options (deviations, no correction, 5%).
 const std::array<std::string, kIndexCount> kExampleScores { "70", "105", "90", "108", "78", "88" };
-const std::array<const char*, kIndexCount + 1> kShortNames { "", "IM", "VC", "La", "At", "DM", "TS" };
 const std::array<const char*, kIndexCount + 1> kIndexNames { "", "Immediate Memory",
     "Visuospatial/Constructional", "Language", "Attention", "Delayed Memory", "Total Scale" };
 
@@ -172,8 +172,9 @@ void PrintIndexes(const NormativeModel& model)
     std::vector<std::vector<std::string>> rows { { "Index", "Mean", "SD", "Reliability r",
         "SEM = SD √(1 − r)", "Valid scores" } };
     for (int i = 1; i <= kIndexCount; ++i)
-        rows.push_back({ std::string(kIndexNames[i]) + " (" + kShortNames[i] + ")", Exact(model.Means_vec[i]),
-            Exact(model.SDs_vec[i]), Exact(model.rels_vec[i]), Fixed(sem[i], 4), ValidRange(i) });
+        rows.push_back(
+            { std::string(kIndexNames[i]) + " (" + kIndexAbbreviations[i] + ")", Exact(model.Means_vec[i]),
+                Exact(model.SDs_vec[i]), Exact(model.rels_vec[i]), Fixed(sem[i], 4), ValidRange(i) });
     Block("indexes", Table(rows, "lrrrrr"));
 }
 
@@ -181,9 +182,9 @@ void PrintCorrelations(const NormativeModel& model)
 {
     std::vector<std::vector<std::string>> rows { { "" } };
     for (int j = 1; j <= kIndexCount; ++j)
-        rows[0].push_back(kShortNames[j]);
+        rows[0].push_back(kIndexAbbreviations[j]);
     for (int i = 1; i <= kIndexCount; ++i) {
-        std::vector<std::string> row { kShortNames[i] };
+        std::vector<std::string> row { kIndexAbbreviations[i] };
         for (int j = 1; j <= kIndexCount; ++j)
             row.push_back(Exact(model.Corr_mat(i, j)));
         rows.push_back(row);
@@ -296,14 +297,11 @@ std::string State(UniformState state)
 void PrintExample(const NormativeModel& model, const ExampleCompute& first, const ExampleCompute& second)
 {
     const AnalysisRun& run = *first.run;
-    tVector sem;
-    sem_vector(kIndexCount, model.SDs_vec, model.rels_vec, sem);
-    tVector seDev;
-    sem_of_deviations(sem, kProfileIndexCount, run.required, seDev);
-    tVector sdDev;
-    sd_of_deviations(kProfileIndexCount, model.SDs_vec, run.required, model.Corr_mat, sdDev);
-    tMatrix sdPair;
-    sd_of_pairwise_differences(kProfileIndexCount, model.SDs_vec, run.required, model.Corr_mat, sdPair);
+    const DifferenceScales scales = ScalesOfDifferences(model, run.required);
+    const tVector& sem = scales.SEMs_vec;
+    const tVector& seDev = scales.SEM_Diffs_Mean;
+    const tVector& sdDev = scales.SD_DevMean;
+    const tMatrix& sdPair = scales.SD_diff_Pairwise;
     tMatrix sePair;
     sem_of_pairwise_differences(kProfileIndexCount, sem, run.required, sePair);
     const tNormal_distribution normal(0, 1);
@@ -315,7 +313,7 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
     std::string scores;
     std::string arguments;
     for (int i = 1; i <= kIndexCount; ++i) {
-        scores += (i > 1 ? ", " : "") + std::string(kShortNames[i]) + " " + kExampleScores[i - 1];
+        scores += (i > 1 ? ", " : "") + std::string(kIndexAbbreviations[i]) + " " + kExampleScores[i - 1];
         arguments += (i > 1 ? "," : "") + kExampleScores[i - 1];
     }
     Block("example-case",
@@ -327,8 +325,8 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
     std::vector<std::vector<std::string>> rows { { "Index", "Score x", "z", "SEM", "95% limits",
         "Percentile rank" } };
     for (int i = 1; i <= kIndexCount; ++i)
-        rows.push_back({ kShortNames[i], Exact(run.Scores_vec[i]), Fixed(run.z_vec[i], 4), Fixed(sem[i], 4),
-            Limits(run.Lower_vec[i], run.Upper_vec[i], 3), Fixed(run.PR_vec[i], 3) });
+        rows.push_back({ kIndexAbbreviations[i], Exact(run.Scores_vec[i]), Fixed(run.z_vec[i], 4),
+            Fixed(sem[i], 4), Limits(run.Lower_vec[i], run.Upper_vec[i], 3), Fixed(run.PR_vec[i], 3) });
     Block("example-scores", Table(rows, "lrrrrr"));
     Block("worked-scores",
         "For IM: z = (" + Exact(run.Scores_vec[1]) + " − " + Exact(model.Means_vec[1]) + ") / "
@@ -341,7 +339,7 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
     rows = { { "Index", "Deviation d", "SE of d", "95% limits", "p one-tailed", "p two-tailed",
         "Holm, one-tailed", "Holm, two-tailed" } };
     for (int i = 1; i <= kProfileIndexCount; ++i)
-        rows.push_back({ kShortNames[i], Fixed(run.Dev_vec[i], 4), Fixed(seDev[i], 4),
+        rows.push_back({ kIndexAbbreviations[i], Fixed(run.Dev_vec[i], 4), Fixed(seDev[i], 4),
             Limits(run.DevLower_vec[i], run.DevUpper_vec[i], 3), Probability(run.DevP1_vec[i]),
             Probability(run.DevP2_vec[i]), Flag(run.DevSig1_vec[i]), Flag(run.DevSig2_vec[i]) });
     Block("example-deviations", Table(rows, "lrrrrrll"));
@@ -368,8 +366,9 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
         "% larger, either sign", "Abnormal at " + criterion } };
     for (int i = 1; i <= kProfileIndexCount; ++i) {
         const extended ratio = std::fabs(run.Dev_vec[i]) / sdDev[i];
-        rows.push_back({ kShortNames[i], Fixed(run.Dev_vec[i], 4), Fixed(sdDev[i], 4), Fixed(ratio, 4),
-            Fixed(run.DevAbn1_vec[i], 4), Fixed(run.DevAbn2_vec[i], 4), Flag(ratio > run.large_cutoff) });
+        rows.push_back(
+            { kIndexAbbreviations[i], Fixed(run.Dev_vec[i], 4), Fixed(sdDev[i], 4), Fixed(ratio, 4),
+                Fixed(run.DevAbn1_vec[i], 4), Fixed(run.DevAbn2_vec[i], 4), Flag(ratio > run.large_cutoff) });
     }
     Block("example-deviation-abnormality", Table(rows, "lrrrrrl"));
     extended largest = 0;
@@ -394,7 +393,8 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
     for (int j = 1; j <= kProfileIndexCount; ++j) {
         for (int i = j + 1; i <= kProfileIndexCount; ++i) {
             // No-break spaces keep a pair's name on one line of a table.
-            const std::string pair = std::string(kShortNames[j]) + "\u00a0−\u00a0" + kShortNames[i];
+            const std::string pair
+                = std::string(kIndexAbbreviations[j]) + "\u00a0−\u00a0" + kIndexAbbreviations[i];
             const extended p1 = run.PairRel_mat(j, i);
             rows.push_back({ pair, Exact(run.PairRel_mat(i, j)), Fixed(sePair(j, i), 4),
                 Limits(run.PairLimits_mat(i, j), run.PairLimits_mat(j, i), 3), Probability(p1),
@@ -440,9 +440,9 @@ void PrintExample(const NormativeModel& model, const ExampleCompute& first, cons
         run.kPair, run.large_cutoff, run.low_cutoff, criteria, L);
     rows = { { "" } };
     for (int j = 1; j <= kProfileIndexCount; ++j)
-        rows[0].push_back(kShortNames[j]);
+        rows[0].push_back(kIndexAbbreviations[j]);
     for (int i = 1; i <= kProfileIndexCount; ++i) {
-        std::vector<std::string> row { kShortNames[i] };
+        std::vector<std::string> row { kIndexAbbreviations[i] };
         for (int j = 1; j <= kProfileIndexCount; ++j)
             row.push_back(j <= i ? Fixed(L(i, j), 6) : "");
         rows.push_back(row);

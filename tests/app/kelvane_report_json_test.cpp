@@ -3,6 +3,7 @@
 // gives the report's text line for line, so each JSON number formatted the
 // report's way is the report's figure.
 #include "Research/RunRecordJson.h"
+#include "TemplateForm/core/NormativeModel.h"
 #include "TemplateForm/core/ReportDifferences.h"
 #include "TemplateForm/core/ReportInputs.h"
 #include "TemplateForm/core/ReportScores.h"
@@ -30,7 +31,7 @@ std::string OutputOf(const std::vector<std::string>& arguments)
 int IndexOfKey(const std::string& key)
 {
     for (int i = 1; i <= kIndexCount; ++i)
-        if (key == kIndexKeys[static_cast<std::size_t>(i)])
+        if (key == kIndexAbbreviations[static_cast<std::size_t>(i)])
             return i;
     ADD_FAILURE() << "no Index " << key;
     return 1;
