@@ -138,8 +138,7 @@ TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
 }
 
 // No Index, one, six (the routines are general in n), a block that is not
-// positive definite, few or no profiles, and rounding upwards, where the
-// parallel run declines and the sequential one gives the counts.
+// positive definite, and few or no profiles.
 TEST(BaseRateCounts, UnusualRuns)
 {
     RecordingPlatform platform; // the decompositions that report themselves
@@ -166,19 +165,22 @@ TEST(BaseRateCounts, UnusualRuns)
         SCOPED_TRACE(name);
         ExpectEveryCountAsSequential(pattern, kUniformStartState, ParallelWith(SmallRounds()));
     }
+}
 
+// Rounding upwards, the parallel run declines without drawing and the
+// sequential one gives the counts.
+TEST(BaseRateCounts, RoundingUpwards)
+{
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
-    {
-        SimulatedProfileCriteria criteria;
-        tMatrix L;
-        const Pattern pattern;
-        prepare_simulated_profiles(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
-            pattern.criterion.low, criteria, L);
-        SetUniformState(kUniformStartState);
-        EXPECT_FALSE(simulate_base_rate_counts_if_exact(criteria, L, pattern.profiles, SmallRounds()));
-        EXPECT_EQ(GetUniformState(), kUniformStartState);
-        ExpectEveryCountAsSequential(pattern, kUniformStartState, ParallelWith(SmallRounds()));
-    }
+    SimulatedProfileCriteria criteria;
+    tMatrix L;
+    const Pattern pattern;
+    prepare_simulated_profiles(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
+        pattern.criterion.low, criteria, L);
+    SetUniformState(kUniformStartState);
+    EXPECT_FALSE(simulate_base_rate_counts_if_exact(criteria, L, pattern.profiles, SmallRounds()));
+    EXPECT_EQ(GetUniformState(), kUniformStartState);
+    ExpectEveryCountAsSequential(pattern, kUniformStartState, ParallelWith(SmallRounds()));
     ASSERT_EQ(std::fesetround(FE_TONEAREST), 0);
 }
 
