@@ -22,6 +22,7 @@ import tempfile
 import unittest
 
 from selenium import webdriver
+from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -171,6 +172,16 @@ class PageTest(unittest.TestCase):
     def active_id(self):
         return self.driver.execute_script("return document.activeElement.id")
 
+    def assert_focus_goes_to(self, element_id):
+        """The dialog loses its open attribute at once, but its close event,
+        after which the page moves the focus, comes in a later task: wait
+        for the focus to settle before comparing."""
+        try:
+            WebDriverWait(self.driver, 5).until(lambda d: self.active_id() == element_id)
+        except TimeoutException:
+            pass
+        self.assertEqual(self.active_id(), element_id)
+
     def assert_no_violations(self):
         self.assertEqual(self.driver.execute_script("return window.__violations"), [])
 
@@ -206,7 +217,7 @@ class PageTest(unittest.TestCase):
         field.send_keys("a")
         self.assertTrue(self.message().startswith("INPUT ERROR"))
         self.dismiss_message()
-        self.assertEqual(self.active_id(), "txtInput1")
+        self.assert_focus_goes_to("txtInput1")
         self.assertEqual(field.get_attribute("value"), "12")
         field.send_keys(",5")  # a comma comes in as a full stop
         self.assertEqual(field.get_attribute("value"), "12.5")
@@ -219,7 +230,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.message(), "Maximum length of input is 6 characters.")
         self.dismiss_message()
         self.assertEqual(field.get_attribute("value"), "123456")
-        self.assertEqual(self.active_id(), "txtInput3")
+        self.assert_focus_goes_to("txtInput3")
 
     def test_compute_messages_are_the_desktops(self):
         for scores, focused in ((["85", "300", "", "", "", ""], "txtInput2"), (["85", "", "", "", "", "90"], "txtInput1")):
@@ -229,7 +240,7 @@ class PageTest(unittest.TestCase):
                 self.press_compute()
                 self.assertEqual(self.message(), native_message(scores))
                 self.dismiss_message()
-                self.assertEqual(self.active_id(), focused)
+                self.assert_focus_goes_to(focused)
                 self.assertEqual(self.by_name("Report").get_attribute("value"), "")
 
     def test_scores_are_kept_and_forgotten(self):
