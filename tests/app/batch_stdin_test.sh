@@ -7,5 +7,7 @@ out=$(printf 'id,IM,VC\nok,85,100\nfew,85,\n' | "$program" --batch - --format js
 status=$?
 test "$status" -eq 3 || { echo "status $status, expected 3"; exit 1; }
 test "$(printf '%s\n' "$out" | wc -l)" -eq 2 || { echo "expected two records: $out"; exit 1; }
-printf '%s\n' "$out" | head -n 1 | grep -q '"id":"ok","line":2,"options"' || { echo "first record: $out"; exit 1; }
-printf '%s\n' "$out" | tail -n 1 | grep -q '"id":"few","line":3,"error":' || { echo "second record: $out"; exit 1; }
+first=$(printf '%s\n' "$out" | sed -n 1p)
+second=$(printf '%s\n' "$out" | sed -n 2p)
+case $first in *'"id":"ok","line":2,"options"'*) ;; *) echo "first record: $out"; exit 1 ;; esac
+case $second in *'"id":"few","line":3,"error":'*) ;; *) echo "second record: $out"; exit 1 ;; esac

@@ -23,16 +23,18 @@ write_all() {
 
 write_all C "$work/C" || { echo "kelvane-report failed under LC_ALL=C"; exit 1; }
 grep -q ' 16\.8 ' "$work/C/report.txt" || { echo "the report does not show the percentile rank 16.8"; exit 1; }
+locale -a >"$work/locales"
 status=0
 for locale in de_DE.UTF-8 tr_TR.UTF-8 ar_EG.UTF-8; do
   # glibc falls back to C for a locale it lacks, which would prove nothing.
   wanted=$(printf '%s' "$locale" | sed 's/UTF-8/utf8/')
-  locale -a | grep -qx "$wanted" || { echo "the locale $locale is not installed (./scripts/install-deps)"; exit 1; }
+  grep -qx "$wanted" "$work/locales" || { echo "the locale $locale is not installed (./scripts/install-deps)"; exit 1; }
   write_all "$locale" "$work/$locale" || { echo "kelvane-report failed under LC_ALL=$locale"; status=1; continue; }
   for file in report.txt chart.svg comma.txt figures.json figures.csv batch.json; do
     if ! cmp -s "$work/C/$file" "$work/$locale/$file"; then
       echo "LC_ALL=$locale: $file differs from LC_ALL=C:"
-      diff "$work/C/$file" "$work/$locale/$file" | head -n 10
+      differences=$(diff "$work/C/$file" "$work/$locale/$file")
+      printf '%s\n' "$differences" | sed -n 1,10p
       status=1
     fi
   done

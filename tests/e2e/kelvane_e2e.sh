@@ -55,15 +55,18 @@ wait_for() {
 window_named() {
   local found
   for ((i = 0; i < 1200; i++)); do
-    if found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ]; then
-      echo "$found"
+    if found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) && [ -n "$found" ]; then
+      echo "${found%%$'\n'*}"
       return 0
     fi
     sleep 0.1
   done
   fail "no window \"$1\""
 }
-no_window_named() { ! xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -q .; }
+# xdotool's list is captured whole: piped into grep -q, xdotool could die of
+# SIGPIPE, and under pipefail a window that is there would count as gone.
+windows_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+no_window_named() { [ -z "$(windows_named "$1")" ]; }
 
 shot() {
   if [ -n "${KELVANE_E2E_SHOTS:-}" ]; then
@@ -93,7 +96,8 @@ wait_for "Xvfb" test -s "$work/display"
 export DISPLAY=":$(cat "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for "openbox" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+openbox_ready() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null || true) == *"window id"* ]]; }
+wait_for "openbox" openbox_ready
 
 # The program in a folder of its own, so that its data file stays out of the
 # build tree, and a home of its own.
@@ -162,7 +166,8 @@ fi
 # Return to Worksheet has the focus; Enter presses it.
 xdotool windowactivate --sync "$results"
 xdotool key Return
-wait_for "the worksheet to come back" sh -c "xdotool search --onlyvisible --name '^Kelvane - RBANS' | grep -qx $worksheet"
+worksheet_shown() { [[ $'\n'$(windows_named '^Kelvane - RBANS')$'\n' == *$'\n'"$worksheet"$'\n'* ]]; }
+wait_for "the worksheet to come back" worksheet_shown
 wait_for "the results window to go" no_window_named '^Results viewer: '
 
 # Alt+F4 on the worksheet while a report is held: the Exit question. No
