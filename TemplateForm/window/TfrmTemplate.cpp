@@ -575,23 +575,33 @@ void TfrmTemplate::openDocument(const QString& name, const QString& fragment)
     QUrl url = QUrl::fromLocalFile(path);
     if (!fragment.isEmpty())
         url.setFragment(fragment);
+    // The desktop says false when no program is set to open the file; the
+    // user would otherwise press F1 and see nothing happen.
     if (!m_openUrl(url))
-        ShowError("The desktop could not open " + path.toStdString() + ".");
+        ShowError("No program on this computer could open " + path.toStdString()
+            + ". Open it with a web browser or a text editor.");
+}
+
+QString TfrmTemplate::installedPage(const QString& html, const QString& markdown) const
+{
+    return QFileInfo::exists(QDir(m_documentFolder).filePath(html)) ? html : markdown;
 }
 
 void TfrmTemplate::mnuUserGuideClick()
 {
-    openDocument(QStringLiteral("user-guide.md"));
+    openDocument(installedPage(QStringLiteral("user-guide.html"), QStringLiteral("user-guide.md")));
 }
 
 void TfrmTemplate::mnuMethodsClick()
 {
     // The methods notes, or, where they are not installed, the user guide's
     // account of what each part of the report computes.
-    if (QFileInfo::exists(QDir(m_documentFolder).filePath(QStringLiteral("methods.html"))))
-        openDocument(QStringLiteral("methods.html"));
+    const QString methods = QStringLiteral("methods.html");
+    if (QFileInfo::exists(QDir(m_documentFolder).filePath(methods)))
+        openDocument(methods);
     else
-        openDocument(QStringLiteral("user-guide.md"), QStringLiteral("reading-the-report"));
+        openDocument(installedPage(QStringLiteral("user-guide.html"), QStringLiteral("user-guide.md")),
+            QStringLiteral("reading-the-report"));
 }
 
 std::unique_ptr<QMessageBox> TfrmTemplate::createAboutBox()

@@ -106,6 +106,9 @@ private:
     // given fragment; a document that is not installed, or that the desktop
     // cannot open, is reported.
     void openDocument(const QString& name, const QString& fragment = QString());
+    // The document's HTML page where it is installed, its Markdown otherwise
+    // (a build without pandoc installs only the Markdown).
+    QString installedPage(const QString& html, const QString& markdown) const;
     QLineEdit* txtInput(int k) const { return m_txtInputs.at(k - 1); }
     QLabel* label(int k) const { return m_labels.at(k - 1); }
     bool filterScoreFieldEvent(int field, QEvent* event);
