@@ -3,6 +3,8 @@
 // description and every report quote. The Index counts are in IndexCounts.h.
 #pragma once
 
+#include "app/settings/MethodsNotesPages.h"
+
 #include <string>
 
 namespace kelvane {
@@ -21,11 +23,13 @@ std::string KelvaneDocFolder();
 inline const std::string DataFileName = "Kelvane.txt";
 
 // The methods note in its two report lines, split after the first part of
-// its title; each line begins with one blank.
+// its title; each line begins with one blank. The pages are those of the
+// notes' PDF as built.
 inline const std::string CitationLine1
     = " Kelvane Development Team (2026). Kelvane: Confidence limits, abnormality and";
 inline const std::string CitationLine2
-    = " base rates for RBANS Index score profiles. Kelvane Methods Notes, 1, 1-18.";
+    = " base rates for RBANS Index score profiles. Kelvane Methods Notes, 1, 1-"
+    + std::to_string(kMethodsNotesPages) + ".";
 
 // The same citation as one sentence, as the worksheet's description opens.
 std::string CitationText();

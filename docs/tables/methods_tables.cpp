@@ -192,6 +192,25 @@ void PrintCorrelations(const NormativeModel& model)
     Block("correlations", Table(rows, "lrrrrrr"));
 }
 
+// The constants a reader can find in the test manual, one per row, with an
+// empty column to note the manual's value in.
+void PrintChecklist(const NormativeModel& model)
+{
+    std::vector<std::vector<std::string>> rows { { "What to compare", "Kelvane holds", "Your manual" } };
+    rows.push_back({ "Mean of every Index score", Exact(model.Means_vec[1]), "" });
+    rows.push_back({ "SD of every Index score", Exact(model.SDs_vec[1]), "" });
+    for (int i = 1; i <= kIndexCount; ++i)
+        rows.push_back({ std::string("Reliability of ") + kIndexNames[i], Exact(model.rels_vec[i]), "" });
+    for (int i = 1; i <= kIndexCount; ++i)
+        for (int j = i + 1; j <= kIndexCount; ++j)
+            rows.push_back(
+                { std::string("Correlation of ") + kIndexAbbreviations[i] + " and " + kIndexAbbreviations[j],
+                    Exact(model.Corr_mat(i, j)), "" });
+    for (int i = 1; i <= kIndexCount; ++i)
+        rows.push_back({ std::string("Lowest and highest ") + kIndexNames[i] + " score", ValidRange(i), "" });
+    Block("checklist", Table(rows, "lrl"));
+}
+
 void PrintCriteria(const NormativeModel& model)
 {
     const tNormal_distribution normal(0, 1);
@@ -462,6 +481,7 @@ void PrintAll()
     PrintCitation();
     PrintIndexes(model);
     PrintCorrelations(model);
+    PrintChecklist(model);
     PrintCriteria(model);
     PrintConstants(model);
     PrintFirstUniforms();
