@@ -128,7 +128,7 @@ BatchSummary RunBatch(
 
     std::optional<CsvRecordWriter> csv;
     if (settings.format == RecordFormat::Csv)
-        csv.emplace(out, RecordColumns(true));
+        csv.emplace(out, RecordColumns(true), settings.csv);
     BaseRateCache baseRates(settings.start);
     BatchSummary summary;
     if (!out.flush()) {

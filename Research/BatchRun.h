@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Research/BatchInput.h"
+#include "Research/RecordColumns.h"
 #include "distrib/UniformRandom.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct BatchSettings {
     ReportOptions defaults; // the command line's options, for cells left empty
     UniformState start = kUniformStartState; // where each row's random stream starts
     RecordFormat format = RecordFormat::Csv;
+    CsvConvention csv = CsvConvention::DecimalPoint; // how CSV records write their cells
 };
 
 struct BatchSummary {

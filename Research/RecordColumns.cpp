@@ -16,7 +16,12 @@ bool StartsLikeAFormula(const std::string& text)
     return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-std::string CellText(const Json& value)
+char SeparatorOf(CsvConvention convention)
+{
+    return convention == CsvConvention::DecimalComma ? ';' : ',';
+}
+
+std::string CellText(const Json& value, CsvConvention convention)
 {
     if (value.is_null())
         return "";
@@ -24,7 +29,12 @@ std::string CellText(const Json& value)
         const std::string text = value.get<std::string>();
         return StartsLikeAFormula(text) ? "'" + text : text;
     }
-    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (convention == CsvConvention::DecimalComma && value.is_number_float())
+        for (char& c : text)
+            if (c == '.')
+                c = ',';
+    return text;
 }
 
 // Calls leaf(path, value) for every value that is neither an object nor an
@@ -43,9 +53,10 @@ template <typename Leaf> void VisitLeaves(const Json& value, const std::string& 
     }
 }
 
-std::string Quoted(const std::string& cell)
+std::string Quoted(const std::string& cell, CsvConvention convention)
 {
-    if (cell.find_first_of(",\"\r\n") == std::string::npos)
+    const char special[] = { SeparatorOf(convention), '"', '\r', '\n', '\0' };
+    if (cell.find_first_of(special) == std::string::npos)
         return cell;
     std::string quoted = "\"";
     for (char c : cell) {
@@ -93,12 +104,17 @@ std::vector<std::string> RecordColumns(bool batch)
     return columns;
 }
 
-CsvRecordWriter::CsvRecordWriter(std::ostream& out, std::vector<std::string> columns)
+CsvRecordWriter::CsvRecordWriter(
+    std::ostream& out, std::vector<std::string> columns, CsvConvention convention)
     : m_out(out)
     , m_columns(std::move(columns))
+    , m_convention(convention)
 {
-    for (std::size_t c = 0; c < m_columns.size(); ++c)
-        m_out << (c == 0 ? "" : ",") << Quoted(m_columns[c]);
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        if (c > 0)
+            m_out << SeparatorOf(m_convention);
+        m_out << Quoted(m_columns[c], m_convention);
+    }
     m_out << '\n';
 }
 
@@ -110,15 +126,15 @@ void CsvRecordWriter::Write(const Json& record)
 std::string CsvRecordWriter::Line(const Json& record) const
 {
     std::unordered_map<std::string, std::string> cells;
-    VisitLeaves(
-        record, "", [&](const std::string& path, const Json& value) { cells[path] = CellText(value); });
+    VisitLeaves(record, "",
+        [&](const std::string& path, const Json& value) { cells[path] = CellText(value, m_convention); });
     std::string line;
     for (std::size_t c = 0; c < m_columns.size(); ++c) {
         const auto cell = cells.find(m_columns[c]);
         if (c > 0)
-            line += ',';
+            line += SeparatorOf(m_convention);
         if (cell != cells.end())
-            line += Quoted(cell->second);
+            line += Quoted(cell->second, m_convention);
     }
     line += '\n';
     return line;

@@ -31,6 +31,7 @@ struct TypedArguments {
     std::string notes;
     std::string repeat;
     bool decimalComma = false;
+    bool csvDecimalComma = false;
     std::string format;
     std::string output;
     std::string startState;
@@ -123,6 +124,11 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
         "Print the text report's numbers with a decimal comma,\n"
         "as the desktop program does under regional settings\n"
         "that use one (default: a decimal point).");
+    app.add_flag("--csv-decimal-comma", typed.csvDecimalComma,
+        "Write CSV as spreadsheets under a decimal-comma locale\n"
+        "(German, for one) read it: semicolons between the\n"
+        "cells and numbers with a decimal comma (default:\n"
+        "commas and a decimal point).");
     app.add_option("--start-state", typed.startState,
            "Start the random stream at the generator state S1,S2\n"
            "instead of the program's start state, for replications\n"
@@ -299,6 +305,9 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
             if (given(textOnly))
                 return UsageError { std::string(textOnly) + " is for the text report only" };
     }
+    if (given("--csv-decimal-comma") && command.format != OutputFormat::Csv)
+        return UsageError { "--csv-decimal-comma is for CSV output only" };
+    command.csvConvention = typed.csvDecimalComma ? CsvConvention::DecimalComma : CsvConvention::DecimalPoint;
     if (given("--output")) {
         if (typed.output.empty())
             return UsageError { "--output needs a file name" };

@@ -2,6 +2,7 @@
 // read into one ReportCommand in one place; the help and version texts.
 #pragma once
 
+#include "Research/RecordColumns.h"
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "distrib/UniformRandom.h"
@@ -23,6 +24,7 @@ struct ReportCommand {
     int repeat = 1;
     bool decimalComma = false;
     OutputFormat format = OutputFormat::Text;
+    CsvConvention csvConvention = CsvConvention::DecimalPoint; // --csv-decimal-comma
     std::string outputFile; // empty: standard output
     UniformState start = kUniformStartState;
     bool quiet = false; // no progress line

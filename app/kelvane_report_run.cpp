@@ -160,7 +160,7 @@ void WriteCaseReport(const ReportCommand& command, const CaseReport& report, std
         for (const Json& record : report.records)
             out << JsonLine(record) << '\n';
     } else {
-        CsvRecordWriter csv(out, RecordColumns(false));
+        CsvRecordWriter csv(out, RecordColumns(false), command.csvConvention);
         for (const Json& record : report.records)
             csv.Write(record);
     }

@@ -19,8 +19,8 @@ constexpr double kTickLabelGap = 0.008;
 constexpr double kHeadingY = 0.77;
 constexpr double kHeadingLineStep = 0.034;
 constexpr double kUnderHeadingY = 0.848;
-constexpr double kNoteY = 0.91;
-constexpr double kNoteLineStep = 0.032;
+constexpr double kNoteY = 0.9;
+constexpr double kNoteLineStep = 0.03;
 constexpr double kScoreLabelGap = 0.02;
 
 constexpr double kTitleSize = 0.05;
@@ -184,9 +184,13 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
             + ".  PR: percentile rank.",
         { 0.5, kNoteY }, TextAnchor::Centre, kNoteSize));
     chart.note.push_back(Text("Dashed line: cut-off for an abnormally low score (" + chart.criterionPercent
-            + "% of the population, " + Format("%1.1f", { chart.cutoff.score })
-            + ").  A triangle marks an Index below it.",
+            + "% of the population, " + Format("%1.1f", { chart.cutoff.score }) + ").",
         { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kNoteSize));
+    // The report counts only the five Indexes as abnormally low; the Total
+    // Scale keeps its diamond below the cut-off, and the legend says so.
+    chart.note.push_back(Text("A triangle marks an Index below the cut-off, counted as abnormally low;  "
+                              "the Total Scale, a diamond, is never counted.",
+        { 0.5, kNoteY + 2 * kNoteLineStep }, TextAnchor::Centre, kNoteSize));
     return chart;
 }
 

@@ -45,6 +45,7 @@ bool writeSvg(QIODevice& file, const ProfileChartModel& chart)
     QSvgGenerator generator;
     generator.setOutputDevice(&file);
     generator.setSize(kChartFileSize);
+    generator.setResolution(kChartSvgDotsPerInch);
     generator.setViewBox(QRect(QPoint(), kChartFileSize));
     generator.setTitle(QString::fromStdString(chart.title.text));
     generator.setDescription(QString::fromStdString(ProfileChartDescription(chart)));

@@ -21,6 +21,10 @@ enum class ChartFileFormat { Png, Svg, Pdf };
 
 // The size of a saved PNG image and of an SVG drawing's canvas, in pixels.
 inline constexpr QSize kChartFileSize(1500, 1000);
+// The SVG drawing's resolution: its canvas declares 150 x 100 mm, a size that
+// sits in a letter's text column (at Qt's default of 72 dots per inch it
+// would declare 529 mm).
+inline constexpr int kChartSvgDotsPerInch = 254;
 
 // The PDF's title of a saved report and the creator of every PDF.
 inline constexpr char kReportPdfTitle[] = "Kelvane report";

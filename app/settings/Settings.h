@@ -9,7 +9,10 @@
 
 namespace kelvane {
 
-inline const std::string AppTitle = "Kelvane - RBANS Index score profile analysis";
+// The program's name, as the application names itself and as every message
+// box is titled.
+inline const std::string ProgramName = "Kelvane";
+inline const std::string AppTitle = ProgramName + " - RBANS Index score profile analysis";
 // The project version from the build (CMake's project version), as
 // "kelvane --version" and "kelvane-report --version" print it.
 std::string KelvaneVersion();

@@ -1,5 +1,6 @@
 #include "platform/qt/KelvaneApplication.h"
 
+#include "app/settings/Settings.h"
 #include "platform/qt/Guarded.h"
 
 namespace kelvane {
@@ -7,7 +8,7 @@ namespace kelvane {
 KelvaneApplication::KelvaneApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    setApplicationName(QStringLiteral("Kelvane"));
+    setApplicationName(QString::fromStdString(ProgramName));
     setOrganizationName(QString());
     // Ties the windows to kelvane.desktop where the desktop asks (Wayland).
     setDesktopFileName(QStringLiteral("kelvane"));

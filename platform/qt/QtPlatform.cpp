@@ -1,8 +1,8 @@
 #include "platform/qt/QtPlatform.h"
 
+#include "app/settings/Settings.h"
+
 #include <QApplication>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,7 +26,7 @@ QMessageBox::Icon iconOf(MessageKind kind)
 
 QString messageBoxTitle()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return QString::fromStdString(ProgramName);
 }
 
 QString messageBoxText(const std::string& text)

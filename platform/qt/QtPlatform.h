@@ -25,8 +25,8 @@ private:
     bool m_busy = false;
 };
 
-// The title of every message box: the executable's file name without its
-// extension.
+// The title of every message box: the program's name, "Kelvane", whatever the
+// executable is called.
 QString messageBoxTitle();
 
 // A message text for display: its lines are separated by '\r', which a Qt

@@ -18,6 +18,8 @@ struct SvgBars {
     QList<QLineF> ends; // every other segment in the bars' colour
     QString title;
     QString description;
+    QString width; // the drawing's declared size, as its svg element gives it
+    QString height;
     bool parsed = false;
 };
 
@@ -37,7 +39,10 @@ inline SvgBars ReadSvgBars(const QString& path)
         if (!xml.isStartElement())
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
-        if (xml.name() == QLatin1String("g")) {
+        if (xml.name() == QLatin1String("svg")) {
+            found.width = attributes.value(QLatin1String("width")).toString();
+            found.height = attributes.value(QLatin1String("height")).toString();
+        } else if (xml.name() == QLatin1String("g")) {
             strokes.push(attributes.hasAttribute(QLatin1String("stroke"))
                     ? attributes.value(QLatin1String("stroke")).toString()
                     : (strokes.isEmpty() ? QString() : strokes.top()));

@@ -1,4 +1,4 @@
-// The painter and the chart files: an SVG holds one interval bar per given
+// The painter and the chart files: an SVG declares 150 x 100 mm and holds one interval bar per given
 // Index where the model puts it, with caps or, past the axis, arrowheads;
 // PNG, SVG and PDF are told apart by the name's extension; a file that
 // cannot be written is reported and an existing one kept whole.
@@ -46,6 +46,9 @@ private slots:
         QVERIFY(svg.parsed);
         QCOMPARE(svg.title, QStringLiteral("Index score profile"));
         QCOMPARE(svg.description, QString::fromStdString(kelvane::ProfileChartDescription(m_chart)));
+        // A size that fits a letter's text column, in the chart's proportions.
+        QCOMPARE(svg.width, QStringLiteral("150mm"));
+        QCOMPARE(svg.height, QStringLiteral("100mm"));
 
         // The drawing's canvas is the chart's own shape, so unit space maps
         // onto the whole of it.

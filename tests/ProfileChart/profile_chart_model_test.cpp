@@ -37,30 +37,19 @@ struct CutoffCase {
 // The scores are 100 + 15 z worked by hand from the table's seven z values.
 const CutoffCase kCutoffCases[] = {
     { 0, 89.88265, "25% cut-off",
-        "Dashed line: cut-off for an abnormally low score (25% of the population, 89.9).  A triangle marks "
-        "an "
-        "Index below it." },
+        "Dashed line: cut-off for an abnormally low score (25% of the population, 89.9)." },
     { 1, 85.0, "15.87% cut-off",
-        "Dashed line: cut-off for an abnormally low score (15.87% of the population, 85.0).  A triangle "
-        "marks "
-        "an Index below it." },
+        "Dashed line: cut-off for an abnormally low score (15.87% of the population, 85.0)." },
     { 2, 84.453499, "15% cut-off",
-        "Dashed line: cut-off for an abnormally low score (15% of the population, 84.5).  A triangle marks "
-        "an "
-        "Index below it." },
+        "Dashed line: cut-off for an abnormally low score (15% of the population, 84.5)." },
     { 3, 80.77672, "10% cut-off",
-        "Dashed line: cut-off for an abnormally low score (10% of the population, 80.8).  A triangle marks "
-        "an "
-        "Index below it." },
+        "Dashed line: cut-off for an abnormally low score (10% of the population, 80.8)." },
     { 4, 75.32719, "5% cut-off",
-        "Dashed line: cut-off for an abnormally low score (5% of the population, 75.3).  A triangle marks an "
-        "Index below it." },
+        "Dashed line: cut-off for an abnormally low score (5% of the population, 75.3)." },
     { 5, 69.193765, "2% cut-off",
-        "Dashed line: cut-off for an abnormally low score (2% of the population, 69.2).  A triangle marks an "
-        "Index below it." },
+        "Dashed line: cut-off for an abnormally low score (2% of the population, 69.2)." },
     { 6, 65.10478, "1% cut-off",
-        "Dashed line: cut-off for an abnormally low score (1% of the population, 65.1).  A triangle marks an "
-        "Index below it." },
+        "Dashed line: cut-off for an abnormally low score (1% of the population, 65.1)." },
 };
 
 void PrintTo(const CutoffCase& c, std::ostream* out)
@@ -85,7 +74,7 @@ TEST_P(CutoffAtEachCriterion, StandsAtTheCriterionsScoreWithItsLabel)
     EXPECT_EQ(chart.cutoff.label.text, c.label);
     EXPECT_DOUBLE_EQ(chart.cutoff.label.at.y, chart.cutoff.y);
     EXPECT_GT(chart.cutoff.label.at.x, chart.plot.right);
-    ASSERT_EQ(chart.note.size(), 2u);
+    ASSERT_EQ(chart.note.size(), 3u);
     EXPECT_EQ(chart.note[1].text, c.noteLine);
 
     EXPECT_TRUE(Column(chart, 1).abnormallyLow);
@@ -114,11 +103,29 @@ TEST(ProfileChartModel, AxisMeanAndAverageBand)
     EXPECT_EQ(chart.mean.label.text, "Mean");
     EXPECT_NEAR(chart.bandTop, ExpectedY(chart, 115), 1e-12);
     EXPECT_NEAR(chart.bandBottom, ExpectedY(chart, 85), 1e-12);
-    ASSERT_EQ(chart.note.size(), 2u);
+    ASSERT_EQ(chart.note.size(), 3u);
     EXPECT_EQ(chart.note[0].text,
         "Bars: 95% confidence interval of each score.  Shaded band: average range, 85 to 115.  PR: "
         "percentile "
         "rank.");
+}
+
+// The legend says which markers the report counts: a triangle (an Index
+// below the cut-off) is counted, the Total Scale's diamond never, and the
+// chart draws them so: a Total Scale below the cut-off keeps its diamond.
+TEST(ProfileChartModel, LegendSaysWhichMarkersAreCounted)
+{
+    const ProfileChartModel chart = BuildProfileChart(
+        RunWithIndexes({ { 1, 60, 50, 70, 0.4 }, { 2, 100, 90, 110, 50 }, { 6, 60, 52, 68, 0.4 } }));
+    ASSERT_EQ(chart.note.size(), 3u);
+    EXPECT_EQ(chart.note[2].text,
+        "A triangle marks an Index below the cut-off, counted as abnormally low;  the Total Scale, a "
+        "diamond, "
+        "is never counted.");
+    EXPECT_EQ(Column(chart, 1).marker, PointMarker::DownTriangle);
+    EXPECT_EQ(Column(chart, 6).marker, PointMarker::Diamond);
+    EXPECT_LT(chart.note[2].at.y, 1.0);
+    EXPECT_GT(chart.note[2].at.y, chart.note[1].at.y);
 }
 
 TEST(ProfileChartModel, PointsAndBarsStandAtTheComputesFigures)

@@ -5,6 +5,7 @@
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
 #include "app/kelvane_report_cli.h"
+#include "app/kelvane_report_options.h"
 #include "tests/app/ReportToolRun.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,43 @@ TEST(KelvaneReportBatch, CsvHoldsTheJsonFiguresUnderTheirPaths)
         EXPECT_EQ(rows[r + 1], expected);
     }
     EXPECT_NE(rows[1].find(",pairwise,true,1.0,60.0,"), std::string::npos);
+}
+
+// --csv-decimal-comma writes the same cells for a decimal-comma spreadsheet:
+// semicolons between them, a number's decimal point made a comma, every
+// other cell (whole numbers, text, the header) as it was. Also for one case.
+TEST(KelvaneReportBatch, CsvDecimalCommaHoldsTheSameCellsBetweenSemicolons)
+{
+    const std::string path = BatchFile("comma.csv", BatchOf({ kRows[3], kRows[1] }));
+    for (const std::vector<std::string>& run : { std::vector<std::string> { "--batch", path },
+             { "--scores", "85,100,92,104,96,94", "--format", "csv" } }) {
+        const Outcome plain = RunTool(run);
+        std::vector<std::string> commaRun = run;
+        commaRun.push_back("--csv-decimal-comma");
+        const Outcome comma = RunTool(commaRun);
+        ASSERT_EQ(comma.status, ExitStatus::Done) << comma.err;
+        const std::vector<std::string> plainRows = Lines(plain.out);
+        const std::vector<std::string> commaRows = Lines(comma.out);
+        ASSERT_EQ(commaRows.size(), plainRows.size());
+        int decimals = 0;
+        for (std::size_t r = 0; r < plainRows.size(); ++r) {
+            // These rows hold no quoted cell, so the separators split them.
+            const std::vector<std::string> cells = SplitAt(plainRows[r], ',');
+            const std::vector<std::string> commaCells = SplitAt(commaRows[r], ';');
+            ASSERT_EQ(commaCells.size(), cells.size()) << commaRows[r];
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                std::string expected = cells[c];
+                const bool number
+                    = !expected.empty() && expected.find_first_not_of("-0123456789.e+") == std::string::npos;
+                if (r > 0 && number && expected.find('.') != std::string::npos) {
+                    expected[expected.find('.')] = ',';
+                    ++decimals;
+                }
+                EXPECT_EQ(commaCells[c], expected) << "row " << r << ", cell " << c;
+            }
+        }
+        EXPECT_GT(decimals, 20);
+    }
 }
 
 // Every refused or unreadable row keeps its place with the worksheet's

@@ -132,17 +132,17 @@ xdotool key --delay 20 Tab Tab Tab Tab Return
 
 results=$(window_named '^Results viewer: ')
 xdotool windowactivate --sync "$results"
-no_window_named '^kelvane$' || fail "a message box came up during Compute"
+no_window_named '^Kelvane$' || fail "a message box came up during Compute"
 on_screen "$results"
 shot results
 
 # Alt+F4 on the results window while the report is not saved: the question
 # about unsaved reports; Escape (Cancel) keeps the program and the report.
 xdotool key alt+F4
-question=$(window_named '^kelvane$')
+question=$(window_named '^Kelvane$')
 shot unsaved-question
 xdotool windowactivate --sync "$question" key Escape
-wait_for "the question to go" no_window_named '^kelvane$'
+wait_for "the question to go" no_window_named '^Kelvane$'
 kill -0 "$app" 2>/dev/null || fail "the program ended although the unsaved-reports question was cancelled"
 xdotool search --onlyvisible --name '^Results viewer: ' >/dev/null || fail "the results window went away after Cancel"
 xdotool windowactivate --sync "$results"
@@ -174,16 +174,16 @@ wait_for "the results window to go" no_window_named '^Results viewer: '
 # keeps the program running; Yes ends it.
 xdotool windowactivate --sync "$worksheet"
 xdotool key alt+F4
-question=$(window_named '^kelvane$')
+question=$(window_named '^Kelvane$')
 shot question
 xdotool windowactivate --sync "$question" key Escape
-wait_for "the question to go" no_window_named '^kelvane$'
+wait_for "the question to go" no_window_named '^Kelvane$'
 kill -0 "$app" 2>/dev/null || fail "the program ended although the question was answered No"
 xdotool search --onlyvisible --name '^Kelvane - RBANS' >/dev/null || fail "the worksheet went away after No"
 
 xdotool windowactivate --sync "$worksheet"
 xdotool key alt+F4
-question=$(window_named '^kelvane$')
+question=$(window_named '^Kelvane$')
 xdotool windowactivate --sync "$question" key Return
 wait_for "the program to end" sh -c "! kill -0 $app"
 status=0

@@ -58,7 +58,7 @@ private slots:
         QFETCH(MessageKind, kind);
         QFETCH(QMessageBox::Icon, icon);
         const auto box = kelvane::createMessageBox(kind, "INPUT ERROR\r\rEnter numeric data only.");
-        QCOMPARE(box->windowTitle(), QStringLiteral("platform_qt_qtest"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Kelvane"));
         QCOMPARE(box->text(), QStringLiteral("INPUT ERROR\n\nEnter numeric data only."));
         QCOMPARE(box->icon(), icon);
         QCOMPARE(box->standardButtons(), QMessageBox::Ok);
@@ -67,7 +67,7 @@ private slots:
     void questionBoxAnswersYesOrNo()
     {
         const auto box = kelvane::createQuestionBox("Exit from program?");
-        QCOMPARE(box->windowTitle(), QStringLiteral("platform_qt_qtest"));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Kelvane"));
         QCOMPARE(box->text(), QStringLiteral("Exit from program?"));
         QCOMPARE(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box->standardButton(box->defaultButton()), QMessageBox::Yes);

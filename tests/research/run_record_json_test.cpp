@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace kelvane {
 namespace {
 
@@ -130,6 +132,27 @@ TEST(RecordColumns, NameEveryFigureOnce)
             "pairs.base_rate_se_percent", "monte_carlo.start_state.1" })
         EXPECT_NE(std::find(columns.begin(), columns.end(), column), columns.end()) << column;
     EXPECT_EQ(RecordColumns(false).size(), columns.size() - 3);
+}
+
+// Each convention quotes the cells that hold its own separator; only a
+// number with a fraction changes its point, never text or a whole number.
+TEST(CsvRecordWriter, EachConventionQuotesItsSeparatorAndWritesItsDecimalMark)
+{
+    const Json record
+        = { { "id", "a;b" }, { "z", -0.25 }, { "line", 2 }, { "note", "c,d 1.5" }, { "big", 1e-07 } };
+    const struct {
+        CsvConvention convention;
+        std::string expected;
+    } cases[] = {
+        { CsvConvention::DecimalPoint, "id,z,line,note,big\na;b,-0.25,2,\"c,d 1.5\",1e-07\n" },
+        { CsvConvention::DecimalComma, "id;z;line;note;big\n\"a;b\";-0,25;2;c,d 1.5;1e-07\n" },
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        CsvRecordWriter writer(out, { "id", "z", "line", "note", "big" }, c.convention);
+        writer.Write(record);
+        EXPECT_EQ(out.str(), c.expected);
+    }
 }
 
 TEST(RunRecordJson, ExactBaseRateBesideTheSimulatedOne)
