@@ -7,7 +7,11 @@ line; the messages of a refused key, a too long score, an out-of-range score
 and too few Indexes must be the desktop's, with the focus where the desktop
 puts it; the page must send no request and break no rule of its
 Content-Security-Policy; the worksheet must fit a phone's 390 px without
-sideways scrolling. Screenshots at desktop and phone widths go to the output
+sideways scrolling. Hostile input (notes of millions of characters, tampered
+kept scores, input-method text, an engine that fails) must leave a page that
+says so once and still computes the desktop's report; the printed PDF, the
+leave-page question, the keep-scores choice and a German browser's decimal
+comma are checked against the desktop and kelvane-report. Screenshots at desktop and phone widths go to the output
 folder.
 
 page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER [UNITTEST OPTIONS]
@@ -527,6 +531,7 @@ class PageTest(unittest.TestCase):
 
     def test_a_write_to_storage_that_fails_is_a_warning_and_the_report_comes(self):
         self.open_page()
+        self.driver.find_element(By.ID, "keep").click()
         self.driver.execute_script(
             "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
             " 'QuotaExceededError'); };")
