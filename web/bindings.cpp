@@ -1,11 +1,12 @@
 // The web page's door to the engine: one exported function that takes a
 // request as JSON and answers in JSON. The page asks here for every rule of
-// the worksheet (the captions, the key filter, the length limit, the notes
-// limit, the data file's text and its reading, the Compute with its
-// messages, report lines and chart), so that none of them is written again
-// in JavaScript.
+// the worksheet (the captions, the key filter, the check of entered text,
+// the notes limit, the data file's text and its reading, the Compute with
+// its messages, report lines and chart), so that none of them is written
+// again in JavaScript.
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "TemplateForm/core/NotesLength.h"
+#include "app/settings/Settings.h"
 #include "kelvane/Analysis.h"
 
 #include <nlohmann/json.hpp>
@@ -13,12 +14,22 @@
 #include <emscripten/emscripten.h>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 namespace kelvane {
 namespace {
 
 using nlohmann::json;
+
+// The longest request the page sends, in UTF-16 units of its JSON text: the
+// page refuses longer text (kept scores over the data file's 64 KiB, notes
+// over the box's limit) before it asks. The request is copied onto the
+// engine's stack as UTF-8, at most three bytes a unit, and the stack is
+// sized (KELVANE_WEB_STACK_BYTES, in CMakeLists.txt) to hold the longest
+// with room for the engine's own calls.
+constexpr int kMaxRequestUnits = 128 * 1024;
+static_assert(3 * kMaxRequestUnits + 1024 * 1024 <= KELVANE_WEB_STACK_BYTES);
 
 const char* KindName(MessageKind kind)
 {
@@ -57,7 +68,8 @@ json WorksheetJson()
         fields.push_back({ { "caption", caption }, { "name", AccessibleName(caption) } });
     return { { "fields", fields }, { "notesCaption", kNotesCaption },
         { "notesName", AccessibleName(kNotesCaption) }, { "notesLimit", kNotesBoxLimit },
-        { "maxScoreLength", kMaxScoreLength }, { "scoresNotKept", kScoresNotKeptMessage } };
+        { "maxScoreLength", kMaxScoreLength }, { "maxRequestUnits", kMaxRequestUnits },
+        { "version", KelvaneVersion() }, { "scoresNotKept", kScoresNotKeptMessage } };
 }
 
 json TextJson(const ChartText& text)
@@ -146,6 +158,11 @@ json ComputeJson(const json& request)
     if (const auto start = request.find("start"); start != request.end() && !start->is_null())
         compute.start = { start->at(0).get<std::int32_t>(), start->at(1).get<std::int32_t>() };
     compute.resultsHoldLines = request.at("resultsHoldLines").get<bool>();
+    // The browser's decimal separator, taken as the desktop takes the
+    // regional one: an ASCII character, otherwise the full stop.
+    const std::string separator = request.value("decimalSeparator", std::string("."));
+    compute.decimalSeparator
+        = separator.size() == 1 && static_cast<unsigned char>(separator[0]) < 0x80 ? separator[0] : '.';
 
     const ComputeResult result = Compute(compute);
     json answer = { { "outcome", OutcomeName(result.outcome) }, { "focusedField", result.focusedField },
@@ -155,15 +172,58 @@ json ComputeJson(const json& request)
     return answer;
 }
 
+// Text that reaches a score field in one piece (an input method's, a drop's,
+// the kept scores') is judged as if typed: each character through the key
+// filter, then the length limit on the whole. `refused`: a character the
+// filter refuses, whose message comes back; otherwise `text` is what the
+// field keeps, with the length limit's message when it was cut.
+json EnteredTextJson(const std::string& text)
+{
+    std::string accepted;
+    for (const char byte : text) {
+        // A control character here is text, not an editing key such as the
+        // filter lets through: it is judged as NUL, which the filter refuses.
+        const auto code = static_cast<unsigned char>(byte);
+        const KeyCheck check = CheckScoreKey(code < 0x20 || code == 0x7F ? '\0' : byte);
+        if (check.insert == '\0')
+            return { { "refused", true }, { "messages", MessagesJson(check.messages) } };
+        accepted.push_back(check.insert);
+    }
+    const LengthCheck check = CheckScoreLength(accepted);
+    return { { "refused", false }, { "text", check.text }, { "messages", MessagesJson(check.messages) } };
+}
+
+// A message's lines as one line, for a reason quoted inside another message.
+std::string OneLine(const json& messages)
+{
+    std::string line;
+    for (const json& message : messages)
+        line += (line.empty() ? "" : " ") + message.at("text").get<std::string>();
+    for (std::size_t at = line.find("\r\r"); at != std::string::npos; at = line.find("\r\r", at))
+        line.replace(at, 2, ": ");
+    while (!line.empty() && line.back() == '.')
+        line.pop_back();
+    return line;
+}
+
+// The kept scores put back as the desktop puts back its data file's: the
+// fields before a refused number are filled. A number is refused too when
+// the field would not take its text typed (the kept text was changed by
+// hand: "85.123456789" is "85.1235", longer than a field holds).
 json RestoreJson(const std::string& content)
 {
     json fields = json::array({ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr });
-    json answer;
+    json answer = { { "refused", nullptr } };
     try {
-        RestoreScoreFields(
-            content, [&fields](int field, const std::string& text) { fields.at(field - 1) = text; });
+        RestoreScoreFields(content, [&fields](int field, const std::string& text) {
+            const json entered = EnteredTextJson(text);
+            if (entered.at("refused").get<bool>() || entered.at("text").get<std::string>() != text)
+                throw std::runtime_error(
+                    "the score " + text + " is refused: " + OneLine(entered.at("messages")));
+            fields.at(field - 1) = text;
+        });
     } catch (const std::runtime_error& error) {
-        answer["error"] = error.what();
+        answer["refused"] = error.what();
     }
     answer["fields"] = fields;
     return answer;
@@ -179,10 +239,8 @@ json Answer(const json& request)
         return { { "insert", static_cast<unsigned char>(check.insert) },
             { "messages", MessagesJson(check.messages) } };
     }
-    if (call == "length") {
-        const LengthCheck check = CheckScoreLength(request.at("text").get<std::string>());
-        return { { "text", check.text }, { "messages", MessagesJson(check.messages) } };
-    }
+    if (call == "enter")
+        return EnteredTextJson(request.at("text").get<std::string>());
     if (call == "notesLength")
         return { { "length", NotesLength(request.at("text").get<std::string>()) } };
     if (call == "dataFile")

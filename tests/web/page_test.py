@@ -7,7 +7,11 @@ line; the messages of a refused key, a too long score, an out-of-range score
 and too few Indexes must be the desktop's, with the focus where the desktop
 puts it; the page must send no request and break no rule of its
 Content-Security-Policy; the worksheet must fit a phone's 390 px without
-sideways scrolling. Screenshots at desktop and phone widths go to the output
+sideways scrolling. Hostile input (notes of millions of characters, tampered
+kept scores, input-method text, an engine that fails) must leave a page that
+says so once and still computes the desktop's report; the printed PDF, the
+leave-page question, the keep-scores choice and a German browser's decimal
+comma are checked against the desktop and kelvane-report. Screenshots at desktop and phone widths go to the output
 folder.
 
 page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER [UNITTEST OPTIONS]
@@ -15,6 +19,7 @@ page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER [UNITTEST OPTIONS]
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -44,8 +49,8 @@ def native_criterion_argument(row):
     return ["25", "15.87", "15", "10", "5", "2", "1"][row]
 
 
-def native_report(case, notes_path):
-    args = [NATIVE, "--scores", ",".join(case["scores"]), "--differences",
+def native_report(case, notes_path, *extra):
+    args = [NATIVE, *extra, "--scores", ",".join(case["scores"]), "--differences",
             ["pairwise", "deviations"][case.get("differences", 1)],
             "--criterion", native_criterion_argument(case.get("criterion", 4)),
             "--repeat", str(case.get("repeat", 1))]
@@ -85,26 +90,36 @@ CASES = [
 
 
 class PageTest(unittest.TestCase):
+    @staticmethod
+    def start_chromium(profile, language=None):
+        """A headless Chromium with its own profile; `language`: the
+        browser's language."""
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync", "--no-first-run",
+                         "--disable-dev-shm-usage", f"--user-data-dir={profile}", "--window-size=1280,900"):
+            options.add_argument(argument)
+        if language:
+            options.add_argument(f"--lang={language}")
+            options.add_experimental_option("prefs", {"intl.accept_languages": language})
+        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        # Every rule of the page's policy that is broken is recorded before
+        # the page's own scripts run.
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": (
+            "window.__violations = [];"
+            "document.addEventListener('securitypolicyviolation',"
+            " e => window.__violations.push(e.violatedDirective + ' ' + e.blockedURI));")})
+        return driver
+
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="kelvane-web-")
         cls.page = os.path.join(cls.folder, "kelvane.html")
         shutil.copyfile(PAGE, cls.page)
         cls.profile = tempfile.mkdtemp(prefix="kelvane-chromium-")
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync", "--no-first-run",
-                         "--disable-dev-shm-usage", f"--user-data-dir={cls.profile}", "--window-size=1280,900"):
-            options.add_argument(argument)
-        options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-        cls.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        # Every rule of the page's policy that is broken is recorded before
-        # the page's own scripts run.
-        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": (
-            "window.__violations = [];"
-            "document.addEventListener('securitypolicyviolation',"
-            " e => window.__violations.push(e.violatedDirective + ' ' + e.blockedURI));")})
+        cls.driver = cls.start_chromium(cls.profile)
         cls.url = "file://" + cls.page
 
     @classmethod
@@ -243,17 +258,220 @@ class PageTest(unittest.TestCase):
                 self.assert_focus_goes_to(focused)
                 self.assertEqual(self.by_name("Report").get_attribute("value"), "")
 
-    def test_scores_are_kept_and_forgotten(self):
+    def field_texts(self):
+        return [self.field(k).get_attribute("value") for k in range(1, 7)]
+
+    def kept(self):
+        return self.driver.execute_script("return localStorage.getItem('kelvane.scores')")
+
+    def test_scores_are_kept_only_when_chosen_and_forgotten(self):
         self.open_page()
+        self.assertFalse(self.driver.find_element(By.ID, "keep").is_selected())
+        self.type_scores(["85", "", "", "", "", "92.5"])
+        self.press_compute()
+        self.dismiss_message()  # too few Indexes
+        self.assertIsNone(self.kept())
+        self.open_page(forget=False)
+        self.assertEqual(self.field_texts(), [""] * 6)
+
+        self.driver.find_element(By.ID, "keep").click()
         self.type_scores(["85", "", "", "", "", "92.5"])
         self.press_compute()
         self.dismiss_message()  # too few Indexes: the scores are kept all the same
         self.open_page(forget=False)
-        self.assertEqual([self.field(k).get_attribute("value") for k in range(1, 7)], ["85", "", "", "", "", "92.5"])
+        self.assertTrue(self.driver.find_element(By.ID, "keep").is_selected())
+        self.assertEqual(self.field_texts(), ["85", "", "", "", "", "92.5"])
         self.driver.find_element(By.ID, "forget").click()
         self.dismiss_message()
         self.open_page(forget=False)
-        self.assertEqual([self.field(k).get_attribute("value") for k in range(1, 7)], [""] * 6)
+        self.assertEqual(self.field_texts(), [""] * 6)
+
+        # Turning the choice off forgets what was kept.
+        self.type_scores(["70"])
+        self.press_compute()
+        self.dismiss_message()
+        self.assertIsNotNone(self.kept())
+        self.driver.find_element(By.ID, "keep").click()
+        self.assertIsNone(self.kept())
+        self.open_page(forget=False)
+        self.assertFalse(self.driver.find_element(By.ID, "keep").is_selected())
+        self.assertEqual(self.field_texts(), [""] * 6)
+
+    def open_with_kept(self, text):
+        """Opens the page with `text` as the kept scores, kept by choice."""
+        self.open_page()
+        self.driver.execute_script(
+            "localStorage.setItem('kelvane.keep', '1'); localStorage.setItem('kelvane.scores', arguments[0]);", text)
+        self.driver.get(self.url)
+        self.wait_until_ready()
+
+    def assert_ready_without_message(self):
+        """The page is ready, no message is open, a score field has the focus."""
+        self.wait_until_ready()
+        WebDriverWait(self.driver, 10).until(lambda d: self.active_id().startswith("txtInput"))
+        self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+
+    def assert_computes_correctly(self):
+        """After whatever came before, the page computes the desktop's report."""
+        for k in range(1, 7):
+            self.field(k).clear()
+        case = CASES[0]
+        self.type_scores(case["scores"])
+        computes = self.press_compute()
+        self.wait_for_computes(computes + 1)
+        report = self.by_name("Report").get_attribute("value").split("\n")
+        expected = native_report(case, None).rstrip("\n").split("\n")
+        self.assertEqual(report[-len(expected):], expected)
+
+    def test_tampered_kept_scores_are_said_once_and_forgotten(self):
+        # kept text, the fields filled before the refused number, the reason
+        cases = [
+            ("85 abc 92", ["85", "", "", "", "", ""], "Invalid numeric input"),
+            ("1e999 100 92 104 96 94", [""] * 6, "Invalid numeric input"),
+            ('{"IM":85}', [""] * 6, "Invalid numeric input"),
+            ("100 85.123456789 92", ["100", "", "", "", "", ""],
+             "the score 85.1235 is refused: Maximum length of input is 6 characters"),
+            ("9" * 100, [""] * 6, "the score 1e+64 is refused: INPUT ERROR: Enter numeric data only"),
+            ("8" * 2 * 1024 * 1024, [""] * 6, "they take more than 64 KiB"),
+        ]
+        for kept, filled, reason in cases:
+            with self.subTest(kept=kept[:40]):
+                self.open_with_kept(kept)
+                self.assertEqual(self.message(), f"Cannot read the kept scores: {reason}.")
+                self.dismiss_message()
+                self.assert_ready_without_message()
+                self.assertEqual(self.field_texts(), filled)
+                self.assertIsNone(self.kept())
+                self.driver.get(self.url)
+                self.assert_ready_without_message()
+                self.assert_computes_correctly()
+
+    def insert_text_cdp(self, text):
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def compose_cdp(self, text):
+        """An input method composes `text`, then commits it."""
+        self.driver.execute_cdp_cmd("Input.imeSetComposition",
+                                    {"text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": text})
+
+    def test_input_method_text_is_checked_as_typed(self):
+        long_message = native_message(["85.0001", "", "", "", "", ""])
+        # how the text comes, the text, what the field keeps, the message
+        cases = [
+            (self.compose_cdp, "85.0001", "85.000", long_message),
+            (self.insert_text_cdp, "85.0001", "85.000", long_message),
+            (self.compose_cdp, "9x", "", None),
+            (self.insert_text_cdp, "9\u00e9", "", None),
+            (self.compose_cdp, "8,5", "8.5", ""),
+        ]
+        for enter, text, kept, message in cases:
+            with self.subTest(route=enter.__name__, text=text):
+                self.open_page()
+                field = self.field(1)
+                field.click()
+                enter(text)
+                if message == "":
+                    self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+                else:
+                    shown = self.message()
+                    if message is None:
+                        self.assertTrue(shown.startswith("INPUT ERROR"), shown)
+                    else:
+                        self.assertEqual(shown, message)
+                    self.dismiss_message()
+                    self.assert_focus_goes_to("txtInput1")
+                self.assertEqual(field.get_attribute("value"), kept)
+
+    def test_too_long_notes_never_reach_the_engine(self):
+        self.open_page()
+        notes = self.by_name("User's Notes")
+        # Chromium lays out text being composed character by character, so
+        # the composition route gets a shorter text (still far over the limit).
+        for count, enter in ((2_000_000, self.insert_text_cdp), (6_000_000, self.insert_text_cdp),
+                             (10_000_000, self.insert_text_cdp), (20_000, self.compose_cdp)):
+            with self.subTest(count=count, route=enter.__name__):
+                notes.click()
+                enter("n" * count)
+                self.assertIn("The notes hold at most 250 characters", self.message())
+                self.dismiss_message()
+                self.assertEqual(notes.get_attribute("value"), "")
+        notes.send_keys("Seen on the ward.")
+        self.assertEqual(self.driver.find_element(By.ID, "notes-room").text, "17 of 250 characters")
+        self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+        case = dict(CASES[0], notes="Seen on the ward.")
+        self.type_scores(case["scores"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        notes_path = os.path.join(tempfile.mkdtemp(prefix="kelvane-notes-"), "notes.txt")
+        expected = native_report(case, notes_path).rstrip("\n").split("\n")
+        self.assertEqual(self.by_name("Report").get_attribute("value").split("\n"), expected)
+
+    def test_a_failed_engine_is_said_once_and_replaced(self):
+        # The page's engine fails once, at the next call after the test asks,
+        # as an engine out of memory fails. The engine's factory is wrapped
+        # as the engine's script defines it.
+        restore = self.with_script_before_the_page("""
+            let factory;
+            Object.defineProperty(window, 'KelvaneEngine', { configurable: true, get: () => factory, set: (made) => {
+              factory = (options) => made(options).then((engine) => {
+                const ccall = engine.ccall;
+                engine.ccall = (...args) => {
+                  if (window.__breakEngine) {
+                    window.__breakEngine = false;
+                    throw new WebAssembly.RuntimeError('memory access out of bounds');
+                  }
+                  return ccall(...args);
+                };
+                return engine;
+              });
+            } });""")
+        try:
+            self.open_page()
+            field = self.field(1)
+            field.click()
+            self.driver.execute_script("window.__breakEngine = true")
+            field.send_keys("8")
+            self.assertIn("Kelvane's engine stopped with an error (memory access out of bounds)", self.message())
+            self.dismiss_message()
+            self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+            self.assertEqual(field.get_attribute("value"), "")  # nothing unchecked came in
+            # The fresh engine checks the fields again.
+            WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
+                lambda d: d.execute_script("return document.body.dataset.engines") == "2")
+            field.click()
+            field.send_keys("a")
+            self.assertTrue(self.message().startswith("INPUT ERROR"))
+            self.dismiss_message()
+            self.assert_computes_correctly()
+        finally:
+            restore()
+
+    def leave_questions_on_reload(self):
+        """Reloads the page and returns how many leave-page questions the
+        browser asked (the driver answers them itself: leave)."""
+        self.driver.get_log("performance")  # what came before
+        self.driver.execute_script("setTimeout(() => location.reload(), 0)")
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
+            lambda d: d.execute_script("return document.body.dataset.ready && !document.body.dataset.computes"))
+        asked = 0
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Page.javascriptDialogOpening" and message["params"]["type"] == "beforeunload":
+                asked += 1
+        return asked
+
+    def test_leaving_with_an_unsaved_report_asks_first(self):
+        self.open_page()
+        self.type_scores(CASES[0]["scores"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        self.downloaded("save-report", "results.txt")
+        self.assertEqual(self.leave_questions_on_reload(), 0)  # saved: nothing to lose
+        self.type_scores(CASES[0]["scores"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        self.assertEqual(self.leave_questions_on_reload(), 1)
 
     def test_accessible_names_are_the_desktops(self):
         self.open_page()
@@ -313,6 +531,7 @@ class PageTest(unittest.TestCase):
 
     def test_a_write_to_storage_that_fails_is_a_warning_and_the_report_comes(self):
         self.open_page()
+        self.driver.find_element(By.ID, "keep").click()
         self.driver.execute_script(
             "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
             " 'QuotaExceededError'); };")
@@ -375,6 +594,78 @@ class PageTest(unittest.TestCase):
         self.assertNotIn("Forget the kept scores", text)
         fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout
         self.assertRegex(fonts, "(?i)mono|courier")
+
+    def test_printed_reports_each_keep_their_chart_and_page_numbers(self):
+        self.open_page()
+        cases = [CASES[0], CASES[4], CASES[1]]
+        for n, case in enumerate(cases):
+            for k in range(1, 7):
+                self.field(k).clear()
+            self.type_scores(case["scores"])
+            self.choose("criterion", case.get("criterion", 4))
+            self.choose("differences", case.get("differences", 1))
+            self.choose("bonferroni", case.get("bonferroni", 0))
+            self.press_compute()
+            self.wait_for_computes(n + 1)
+        os.makedirs(OUTPUT, exist_ok=True)
+        pdf = os.path.join(OUTPUT, "kelvane-web-reports.pdf")
+        printed = self.driver.execute_cdp_cmd("Page.printToPDF", {"printBackground": False})
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(printed["data"]))
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        pages = text.rstrip("\f").split("\f")
+        version = subprocess.run([NATIVE, "--version"], capture_output=True, text=True, check=True).stdout.split()[-1]
+        squeeze = lambda line: " ".join(line.split())
+        printed_lines = []  # (page, line) in reading order
+        for number, page in enumerate(pages, start=1):
+            self.assertRegex(page, rf"Kelvane {re.escape(version)} \u00b7 \d{{4}}-\d{{2}}-\d{{2}} \u00b7 "
+                             rf"Page {number} of {len(pages)}")
+            printed_lines += [(number, squeeze(line)) for line in page.split("\n") if line.strip()]
+        at = 0
+        report_lines = self.by_name("Report").get_attribute("value").split("\n")
+        reports, current = [], []
+        for line in report_lines:
+            # Each report after the first begins with a separator line.
+            if line == "-" * 103 and current:
+                reports.append(current)
+                current = []
+            current.append(line)
+        reports.append(current)
+        self.assertEqual(len(reports), len(cases))
+        for report in reports:
+            # Every line of the report whole, in order, each on one page...
+            for line in filter(str.strip, report):
+                while at < len(printed_lines) and printed_lines[at][1] != squeeze(line):
+                    at += 1
+                self.assertLess(at, len(printed_lines), f"not printed whole: {line!r}")
+                at += 1
+            # ...then its chart, before the next report begins.
+            while at < len(printed_lines) and "Index score profile" not in printed_lines[at][1]:
+                at += 1
+            self.assertLess(at, len(printed_lines), "a report's chart is missing")
+
+    def test_a_german_browser_gives_the_decimal_comma_report(self):
+        profile = tempfile.mkdtemp(prefix="kelvane-chromium-de-")
+        driver = self.start_chromium(profile, "de-DE")
+        try:
+            self.assertEqual(driver.execute_script("return navigator.language"), "de-DE")
+            driver.get(self.url)
+            WebDriverWait(driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+            case = CASES[2]
+            for k, text in enumerate(case["scores"], start=1):
+                if text:
+                    driver.find_element(By.ID, f"txtInput{k}").send_keys(text)
+            driver.find_element(By.CSS_SELECTOR, f"input[name=criterion][value=\"{case['criterion']}\"]").click()
+            driver.find_element(By.ID, "compute").click()
+            WebDriverWait(driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.computes"))
+            report = driver.find_element(By.ID, "report").get_attribute("value")
+            expected = native_report(case, None, "--decimal-comma")
+            self.assertIn(",", expected)
+            if EXACT:
+                self.assertEqual(report.split("\n"), expected.rstrip("\n").split("\n"))
+        finally:
+            driver.quit()
+            shutil.rmtree(profile, ignore_errors=True)
 
     def test_phone_width_and_screenshots(self):
         os.makedirs(OUTPUT, exist_ok=True)

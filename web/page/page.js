@@ -6,15 +6,21 @@
 'use strict';
 (() => {
   const kStorageKey = 'kelvane.scores';
+  const kKeepChoiceKey = 'kelvane.keep'; // '1' once the user chose to keep the scores here
+  // The desktop reads a data file of at most 64 KiB; kept scores longer
+  // than that are refused unread, as the desktop refuses such a file.
+  const kMaxKeptUnits = 64 * 1024;
   const $ = (id) => document.getElementById(id);
   const fields = [];
   const computes = []; // the completed Computes shown: { lines, chart }
   let worksheet = null; // the engine's captions and limits
   let engine = null; // the engine on the page's own thread, for the checks while typing
+  let engineModule = null; // the compiled module, from which a failed engine is started afresh
   let worker = null;
   let computing = false;
   let streamState = null; // null: the stream's start state; then where the last Compute left it
   let storage = null;
+  let unsaved = false; // a report was added since the last Save report
 
   function showFault(text) {
     const p = document.createElement('p');
@@ -24,10 +30,43 @@
 
   // --- the engine ---------------------------------------------------------
 
+  // Asks the engine on the page's thread. Text too long for the engine is
+  // refused by the page before it asks (the notes, the kept scores), so a
+  // request over the engine's limit is a fault of the page, refused here
+  // rather than sent. An engine that fails is replaced (engineFailed).
   function call(request) {
-    const answer = JSON.parse(engine.ccall('kelvane_web_call', 'string', ['string'], [JSON.stringify(request)]));
+    if (!engine) throw new Error('Kelvane\'s engine is starting afresh; try again in a moment');
+    const text = JSON.stringify(request);
+    if (worksheet && text.length > worksheet.maxRequestUnits)
+      throw new Error(`The request to Kelvane's engine is too long (${text.length} characters)`);
+    let answerText;
+    try {
+      answerText = engine.ccall('kelvane_web_call', 'string', ['string'], [text]);
+    } catch (error) {
+      engineFailed(error);
+      throw error;
+    }
+    const answer = JSON.parse(answerText);
     if (answer.error !== undefined) throw new Error(answer.error);
     return answer;
+  }
+
+  // An engine that stopped with an error of its own (WebAssembly's
+  // RuntimeError: memory out of bounds, unreachable code) may hold anything:
+  // it is dropped, the user is told once, and a fresh one takes its place.
+  // Until it has started, the score fields take no text (nothing unchecked).
+  function engineFailed(error) {
+    if (!engine) return;
+    engine = null;
+    const reason = String(error && error.message ? error.message : error);
+    showMessage({ kind: 'error', text: `Kelvane's engine stopped with an error (${reason}).\r\r`
+      + 'It is started afresh; the scores and reports on the page are kept. Check them and press Compute again.' });
+    startEngine(engineModule).then((started) => {
+      engine = started;
+      document.body.dataset.engines = String(Number(document.body.dataset.engines) + 1);
+    }, (failure) => {
+      showFault(`Kelvane's engine could not be started again: ${failure.message}. Reload the page.`);
+    });
   }
 
   // The engine's WebAssembly module, carried in the page as base64 text and
@@ -81,7 +120,10 @@
         if (event.data.id !== id) return;
         asked.removeEventListener('message', listener);
         pending.delete(id);
-        if (event.data.answer.error !== undefined) reject(new Error(event.data.answer.error));
+        if (event.data.answer.engineFailed) {
+          reject(new Error(`Kelvane's engine stopped with an error (${event.data.answer.error}); `
+            + 'it is started afresh. Check the scores and press Compute again'));
+        } else if (event.data.answer.error !== undefined) reject(new Error(event.data.answer.error));
         else resolve(event.data.answer);
       };
       pending.set(id, reject);
@@ -127,78 +169,104 @@
     field.select();
   }
 
-  function insertAtSelection(field, text) {
-    field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
-  }
-
   // The byte the desktop's filter sees for a typed character: the character
   // itself in ASCII, the first byte of its UTF-8 form beyond it.
   function typedByte(character) {
     return new TextEncoder().encode(character)[0];
   }
 
-  // Runs the desktop's filter on one typed character. Returns true when the
-  // browser's own insertion may go ahead.
+  // Shows the messages of a check, then gives the field back its focus with
+  // `selection` (null: the whole text selected).
+  function showFieldMessages(field, messages, selection = null) {
+    return showMessages(messages).then(() => {
+      field.focus();
+      if (selection) field.setSelectionRange(selection[0], selection[1]);
+      else field.select();
+    });
+  }
+
+  // Runs the desktop's filter on one typed key. Returns the character the
+  // field takes (the key's own, or a full stop for a comma), or null for a
+  // refused key, whose message is shown.
   function filterTyped(field, byte) {
     const check = call({ call: 'key', key: byte });
-    if (check.insert === 0) {
-      const selection = [field.selectionStart, field.selectionEnd];
-      showMessages(check.messages).then(() => {
-        field.focus();
-        field.setSelectionRange(selection[0], selection[1]);
-      });
+    if (check.insert !== 0) return String.fromCharCode(check.insert);
+    showFieldMessages(field, check.messages, [field.selectionStart, field.selectionEnd]);
+    return null;
+  }
+
+  // The one check of a score field's text, whatever brought the text in
+  // (typed keys, an input method, a drop, the kept scores): each character
+  // as the key filter judges it, then the six-character limit, as typing
+  // the same text would. A refused text puts back what the field last held;
+  // a long one keeps its first six characters with the desktop's message.
+  function settleField(field) {
+    if (field.value === field.dataset.accepted) return true;
+    if (!engine) {
+      field.value = field.dataset.accepted;
       return false;
     }
-    if (check.insert === byte) return true;
-    insertAtSelection(field, String.fromCharCode(check.insert));
-    return false;
+    const check = call({ call: 'enter', text: field.value });
+    if (check.refused) {
+      const selection = [field.selectionStart, field.selectionEnd];
+      field.value = field.dataset.accepted;
+      showFieldMessages(field, check.messages, selection);
+      return false;
+    }
+    field.dataset.accepted = check.text;
+    if (check.text !== field.value) {
+      field.value = check.text;
+      field.select();
+      showFieldMessages(field, check.messages);
+    }
+    return true;
+  }
+
+  function setField(field, text) {
+    field.value = text;
+    field.dataset.accepted = text;
   }
 
   function onScoreKeyDown(event) {
     const field = event.currentTarget;
-    field.dataset.filtered = '';
-    if (!engine || event.isComposing) return;
+    if (event.isComposing) return;
     const control = event.ctrlKey;
     const alt = event.altKey || event.metaKey;
     // Ctrl with a letter types the control character the desktop's filter
     // judges, as on the desktop (Ctrl+V, for one, pastes nothing past it).
-    if (control && !alt && /^[a-z]$/i.test(event.key)) {
-      const byte = event.key.toUpperCase().charCodeAt(0) - 64;
-      if (!filterTyped(field, byte)) event.preventDefault();
-      field.dataset.filtered = 'yes';
+    const letter = control && !alt && /^[a-z]$/i.test(event.key);
+    if (!letter && (control !== alt || event.key.length === 0 || [...event.key].length !== 1)) return;
+    if (!engine) {
+      event.preventDefault();
       return;
     }
-    if (control !== alt || event.key.length === 0 || [...event.key].length !== 1) return;
-    field.dataset.filtered = 'yes';
-    if (!filterTyped(field, typedByte(event.key))) event.preventDefault();
+    const byte = letter ? event.key.toUpperCase().charCodeAt(0) - 64 : typedByte(event.key);
+    const insert = filterTyped(field, byte);
+    if (insert === null) event.preventDefault();
+    else if (!letter && insert !== event.key) {
+      event.preventDefault();
+      field.setRangeText(insert, field.selectionStart, field.selectionEnd, 'end');
+      settleField(field);
+    }
   }
 
   // Text that comes in without a key press of its own (a phone's keyboard,
-  // an input method, a paste, a drop) passes the same filter.
+  // an input method's commit, a drop) is checked whole by settleField once
+  // it is in; a paste is judged as the Ctrl+V that pastes on the desktop.
   function onScoreBeforeInput(event) {
     const field = event.currentTarget;
-    if (!engine) return;
-    if (event.inputType === 'insertText' && field.dataset.filtered !== 'yes' && event.data) {
+    if (event.inputType === 'insertFromPaste') {
       event.preventDefault();
-      for (const character of event.data)
-        if (filterTyped(field, typedByte(character))) insertAtSelection(field, character);
-      limitLength(field);
-    } else if (event.inputType === 'insertFromPaste') {
-      event.preventDefault();
-      filterTyped(field, 22); // what Ctrl+V types
-    } else if (event.inputType === 'insertFromDrop' || event.inputType === 'insertReplacementText') {
+      if (engine) filterTyped(field, 22); // what Ctrl+V types
+    } else if (!engine && event.inputType.startsWith('insert') && event.cancelable) {
       event.preventDefault();
     }
-    field.dataset.filtered = '';
   }
 
-  function limitLength(field) {
-    if (!engine) return;
-    const check = call({ call: 'length', text: field.value });
-    if (check.text === field.value) return;
-    field.value = check.text;
-    field.select();
-    showMessages(check.messages).then(() => { field.focus(); field.select(); });
+  // An input method's text comes in while it is composed, which cannot be
+  // refused without breaking the composition: it is checked when it ends.
+  function onScoreInput(event) {
+    if (!event.isComposing) settleField(event.currentTarget);
   }
 
   function buildScoreFields() {
@@ -217,9 +285,11 @@
       input.autocomplete = 'off';
       input.spellcheck = false;
       input.setAttribute('aria-label', captioned.name);
+      input.dataset.accepted = '';
       input.addEventListener('keydown', onScoreKeyDown);
       input.addEventListener('beforeinput', onScoreBeforeInput);
-      input.addEventListener('keyup', () => limitLength(input));
+      input.addEventListener('input', onScoreInput);
+      input.addEventListener('compositionend', () => settleField(input));
       input.addEventListener('focus', () => input.select());
       row.append(label, input);
       box.appendChild(row);
@@ -233,7 +303,20 @@
     return call({ call: 'notesLength', text }).length;
   }
 
+  // Whether the box may hold `text`. The engine counts every UTF-16 unit as
+  // at least one, so text of more units than the limit is refused unasked:
+  // however long it is, it never reaches the engine.
+  function notesFit(text) {
+    return text.length <= worksheet.notesLimit && notesLength(text) <= worksheet.notesLimit;
+  }
+
+  function showNotesRefused(notes) {
+    showMessage({ kind: 'warning', text: `The notes hold at most ${worksheet.notesLimit} characters: `
+      + 'the text that would have made them longer was not put in.' }).then(() => notes.focus());
+  }
+
   function showNotesRoom() {
+    if (!engine) return;
     const used = notesLength($('notes').value);
     $('notes-room').textContent = `${used} of ${worksheet.notesLimit} characters`;
   }
@@ -244,19 +327,31 @@
     notes.setAttribute('aria-label', worksheet.notesName);
     let accepted = notes.value;
     notes.addEventListener('beforeinput', (event) => {
-      if (!event.inputType.startsWith('insert')) return;
+      // Text an input method composes cannot be refused (its events cannot
+      // be cancelled): the input event takes it back.
+      if (!event.inputType.startsWith('insert') || !event.cancelable) return;
       const inserted = event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph'
         ? '\n' : (event.data ?? (event.dataTransfer ? event.dataTransfer.getData('text/plain') : ''));
       const after = notes.value.slice(0, notes.selectionStart) + inserted.replace(/\r\n?/g, '\n')
         + notes.value.slice(notes.selectionEnd);
-      if (notesLength(after) > worksheet.notesLimit) event.preventDefault();
+      if (engine && notesFit(after)) return;
+      event.preventDefault();
+      // A key at the limit is refused silently, as the desktop's box refuses
+      // it; longer text (a paste, a drop, an input method's) is said.
+      if (inserted.length > 1) showNotesRefused(notes);
     });
-    notes.addEventListener('input', () => {
-      // What came in past the check (an input method's text) is taken back.
-      if (notesLength(notes.value) > worksheet.notesLimit) notes.value = accepted;
+    notes.addEventListener('input', (event) => {
+      // What came in past the check (an input method's text) is taken back
+      // once composed.
+      if (event.isComposing) return;
+      if (!engine || !notesFit(notes.value)) {
+        notes.value = accepted;
+        showNotesRefused(notes);
+      }
       accepted = notes.value;
       showNotesRoom();
     });
+    notes.addEventListener('compositionend', () => notes.dispatchEvent(new Event('input')));
     showNotesRoom();
   }
 
@@ -277,21 +372,60 @@
 
   // Puts the kept scores back into the fields and returns the message of a
   // kept text that cannot be read (the fields before the refused number are
-  // filled all the same).
+  // filled all the same). Such a text is forgotten, so that the message
+  // comes once, not at every opening.
   function restoreScores() {
     if (!storage) return [];
     const kept = storage.getItem(kStorageKey);
     if (kept === null) return [];
-    const restored = call({ call: 'restore', text: kept });
-    restored.fields.forEach((text, i) => { if (text !== null) fields[i].value = text; });
-    return restored.error ? [{ kind: 'error', text: `Cannot read the kept scores: ${restored.error}.` }] : [];
+    let refused;
+    if (kept.length > kMaxKeptUnits) {
+      refused = 'they take more than 64 KiB';
+    } else {
+      const restored = call({ call: 'restore', text: kept });
+      restored.fields.forEach((text, i) => { if (text !== null) setField(fields[i], text); });
+      refused = restored.refused;
+    }
+    if (refused === null) return [];
+    forgetScores();
+    return [{ kind: 'error', text: `Cannot read the kept scores: ${refused}.` }];
+  }
+
+  function forgetScores() {
+    if (storage) storage.removeItem(kStorageKey);
+  }
+
+  function keepChosen() {
+    return $('keep').checked;
+  }
+
+  // Keeping the scores is the user's choice, remembered in this browser;
+  // turning it off forgets what was kept.
+  function buildKeepChoice() {
+    const keep = $('keep');
+    keep.checked = storage !== null && storage.getItem(kKeepChoiceKey) === '1';
+    keep.disabled = storage === null;
+    keep.addEventListener('change', () => {
+      if (!storage) return;
+      if (keep.checked) {
+        try {
+          storage.setItem(kKeepChoiceKey, '1');
+        } catch (error) {
+          keep.checked = false;
+          showMessage({ kind: 'warning', text: `Cannot keep the scores in this browser: ${error.message}.` });
+        }
+      } else {
+        storage.removeItem(kKeepChoiceKey);
+        forgetScores();
+      }
+    });
   }
 
   // Keeps the scores for the next visit, as the desktop keeps its data file.
   // Storage found off when the page opened was said then, in the line that
   // stays above the worksheet; only a write that fails now is a message.
   function keepScores(texts) {
-    if (!storage) return [];
+    if (!storage || !keepChosen()) return [];
     const text = call({ call: 'dataFile', scores: texts }).text;
     try {
       storage.setItem(kStorageKey, text);
@@ -314,13 +448,28 @@
     document.body.classList.toggle('busy', busy);
   }
 
+  // The decimal separator of the browser's language, taken for the report's
+  // numbers as the desktop takes the regional settings' (the engine keeps
+  // only an ASCII one).
+  function decimalSeparator() {
+    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const decimal = parts.find((part) => part.type === 'decimal');
+    return decimal ? decimal.value : '.';
+  }
+
   async function compute() {
-    if (computing || !engine) return;
+    if (computing) return;
+    if (!engine) {
+      showError(new Error('Kelvane\'s engine is starting afresh; press Compute again in a moment'));
+      return;
+    }
+    // Text still being composed in a field is checked before it is used.
+    for (const field of fields) if (!settleField(field)) return;
     const texts = fields.map((field) => field.value);
     const request = {
       call: 'compute', scores: texts, differences: checkedValue('differences'),
       bonferroni: checkedValue('bonferroni'), criterion: checkedValue('criterion'), notes: $('notes').value,
-      start: streamState, resultsHoldLines: $('report').value !== '',
+      start: streamState, resultsHoldLines: $('report').value !== '', decimalSeparator: decimalSeparator(),
     };
     setBusy(true);
     const started = performance.now();
@@ -356,6 +505,7 @@
     report.value = report.value === '' ? added : `${report.value}\n${added}`;
     report.scrollTop = report.scrollHeight;
     computes.push({ lines: result.lines, chart: result.chart });
+    unsaved = true;
     showChart(result.chart);
     preparePrint();
     document.body.dataset.computes = String(computes.length);
@@ -363,16 +513,17 @@
   }
 
   function clearData() {
-    for (const field of fields) field.value = '';
+    for (const field of fields) setField(field, '');
     $('notes').value = '';
     $('notes').dispatchEvent(new Event('input'));
-    if (storage) storage.removeItem(kStorageKey);
+    forgetScores();
     focusField(1);
   }
 
   function clearResults() {
     $('report').value = '';
     computes.length = 0;
+    unsaved = false;
     $('chart').replaceChildren();
     $('chart-figure').hidden = true;
     preparePrint();
@@ -486,6 +637,29 @@
     $('chart-figure').hidden = false;
   }
 
+  // The footer of every printed page, as the desktop's PDF has it: the
+  // version, the day, the page number and count. The page's own style
+  // sheet takes the rule (its policy lets no new style element in).
+  let footerRule = -1;
+  function setPrintFooter() {
+    const sheet = document.styleSheets[0];
+    if (footerRule >= 0) sheet.deleteRule(footerRule);
+    const now = new Date();
+    const day = [now.getFullYear(), now.getMonth() + 1, now.getDate()].map((n) => String(n).padStart(2, '0')).join('-');
+    const footer = `Kelvane ${worksheet ? worksheet.version : ''} \u00b7 ${day} \u00b7 Page `;
+    footerRule = sheet.insertRule(`@page { @bottom-center { content: ${JSON.stringify(footer)} counter(page) " of " counter(pages); `
+      + 'font: 8pt "Liberation Sans", "DejaVu Sans", Arial, sans-serif; } }', sheet.cssRules.length);
+  }
+
+  // Save as PDF is the browser's print window, whose printers include
+  // "Save as PDF"; the title names the file it suggests.
+  function saveAsPdf() {
+    const title = document.title;
+    document.title = 'Kelvane report';
+    window.addEventListener('afterprint', () => { document.title = title; }, { once: true });
+    window.print();
+  }
+
   function preparePrint() {
     const area = $('print-area');
     area.replaceChildren();
@@ -514,6 +688,7 @@
   function saveReport() {
     // Saved as the desktop saves its results: CR LF line ends, UTF-8.
     download(new Blob([$('report').value.replace(/\n/g, '\r\n')], { type: 'text/plain' }), 'results.txt');
+    unsaved = false;
   }
 
   function latestSvgText() {
@@ -550,11 +725,20 @@
     $('compute').addEventListener('click', compute);
     $('clear-data').addEventListener('click', clearData);
     $('forget').addEventListener('click', () => {
-      if (storage) storage.removeItem(kStorageKey);
+      forgetScores();
       showMessage({ kind: 'information', text: 'The kept scores are forgotten: this browser no longer holds them.' });
     });
     $('save-report').addEventListener('click', saveReport);
     $('print').addEventListener('click', () => window.print());
+    window.addEventListener('beforeprint', setPrintFooter);
+    $('save-pdf').addEventListener('click', saveAsPdf);
+    // Leaving with reports that were not saved asks first, as the desktop
+    // asks at close.
+    window.addEventListener('beforeunload', (event) => {
+      if (!unsaved) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     $('clear-results').addEventListener('click', clearResults);
     $('save-svg').addEventListener('click', saveSvg);
     $('save-png').addEventListener('click', savePng);
@@ -578,15 +762,18 @@
     let module;
     try {
       module = await compileModule();
+      engineModule = module;
       engine = await startEngine(module);
     } catch (error) {
       showFault(`Kelvane's engine could not start in this browser: ${error.message}`);
       return;
     }
+    document.body.dataset.engines = '1';
     worksheet = call({ call: 'worksheet' });
     buildScoreFields();
     buildNotes();
     storage = openStorage();
+    buildKeepChoice();
     worker = startWorker(module);
     const restoreMessages = restoreScores();
     document.body.dataset.ready = String(Math.round(performance.now()));
