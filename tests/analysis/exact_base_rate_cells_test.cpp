@@ -34,9 +34,9 @@ TEST(ExactBaseRateCells, StayWithinTheirErrorEstimatesOfTheReference)
         run.required = GivenIndexes(cell.indexes);
         run.kLow = cell.k;
         run.low_cutoff = model.CriterionTable[cell.criterion].low_cutoff;
-        ComputeExactBaseRate(run);
-        const double percent = static_cast<double>(run.pctLowExact);
-        const double error = static_cast<double>(run.pctLowExactError);
+        const ExactBaseRate exact = ExactLowBaseRate(run);
+        const double percent = static_cast<double>(exact.percent);
+        const double error = static_cast<double>(exact.errorPercent);
         EXPECT_LE(std::fabs(percent - cell.percent), std::max(error, cell.errorPercent))
             << "criterion row " << cell.criterion << ", " << cell.indexes << ", k " << cell.k;
         // No cell loses the accuracy it had (about 1e-8 percentage points at most).
