@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -127,13 +128,41 @@ struct GaussLegendreRule {
     }
 };
 
+// What the nested rule works on at each level: the rule's points, the
+// exponents and densities there, and the inner probabilities (with the last
+// variable's limits), so that exp and the normal distribution function each
+// run over all the points of a level at once.
+class RuleScratch {
+public:
+    explicit RuleScratch(std::size_t nodes)
+        : m_nodes(nodes)
+        , m_values(kArrays * kMaxMvnDimension * nodes)
+    {
+    }
+    std::span<double> z(int level) { return array(level, 0); }
+    std::span<double> exponent(int level) { return array(level, 1); }
+    std::span<double> density(int level) { return array(level, 2); }
+    std::span<double> limit(int level) { return array(level, 3); }
+    std::span<double> inner(int level) { return array(level, 4); }
+
+private:
+    static constexpr std::size_t kArrays = 5;
+    std::span<double> array(int level, std::size_t which)
+    {
+        return std::span(m_values).subspan(
+            (kArrays * static_cast<std::size_t>(level) + which) * m_nodes, m_nodes);
+    }
+    std::size_t m_nodes;
+    std::vector<double> m_values;
+};
+
 // P(Z_i < (b_i - shift_i) / L_ii, ..., Z_{d-1} < ...) of the separated term
 // from variable i on, given the earlier variables through shift (shift_j =
 // sum over l < i of L_jl z_l): the last variable in closed form, each
 // earlier one by the rule over [kLowest, its upper limit] with the normal
 // density as weight.
 double nested_integral(const SeparatedTerm& s, const GaussLegendreRule& rule, int i,
-    const std::array<double, kMaxMvnDimension>& shift)
+    const std::array<double, kMaxMvnDimension>& shift, RuleScratch& scratch)
 {
     const double upper = (s.b[i] - shift[i]) / s.l(i, i);
     if (i == s.d - 1)
@@ -143,14 +172,33 @@ double nested_integral(const SeparatedTerm& s, const GaussLegendreRule& rule, in
     const double top = std::min(upper, -kLowest);
     const double half = 0.5 * (top - kLowest);
     const double middle = 0.5 * (top + kLowest);
-    double sum = 0;
-    std::array<double, kMaxMvnDimension> inner = shift;
-    for (std::size_t k = 0; k < rule.x.size(); ++k) {
-        const double z = middle + half * rule.x[k];
-        for (int j = i + 1; j < s.d; ++j)
-            inner[j] = shift[j] + s.l(j, i) * z;
-        sum += rule.w[k] * portable_exp(-0.5 * z * z) * nested_integral(s, rule, i + 1, inner);
+    const std::span<double> z = scratch.z(i);
+    const std::span<double> exponent = scratch.exponent(i);
+    const std::span<double> density = scratch.density(i);
+    const std::span<double> inner = scratch.inner(i);
+    for (std::size_t k = 0; k < z.size(); ++k) {
+        z[k] = middle + half * rule.x[k];
+        exponent[k] = -0.5 * z[k] * z[k];
     }
+    portable_exp(exponent, density);
+    const int next = i + 1;
+    if (next == s.d - 1) {
+        // The last variable's probability at every point, in closed form.
+        const std::span<double> limit = scratch.limit(i);
+        for (std::size_t k = 0; k < z.size(); ++k)
+            limit[k] = (s.b[next] - (shift[next] + s.l(next, i) * z[k])) / s.l(next, next);
+        portable_normal_cdf(limit, inner);
+    } else {
+        std::array<double, kMaxMvnDimension> innerShift = shift;
+        for (std::size_t k = 0; k < z.size(); ++k) {
+            for (int j = next; j < s.d; ++j)
+                innerShift[j] = shift[j] + s.l(j, i) * z[k];
+            inner[k] = nested_integral(s, rule, next, innerShift, scratch);
+        }
+    }
+    double sum = 0;
+    for (std::size_t k = 0; k < z.size(); ++k)
+        sum += rule.w[k] * density[k] * inner[k];
     return sum * half / std::sqrt(2 * std::numbers::pi);
 }
 
@@ -201,6 +249,8 @@ MvnEstimate orthant_probability_sum(
 {
     const GaussLegendreRule fine(settings.nodes);
     const GaussLegendreRule coarse(settings.checkNodes);
+    RuleScratch fineScratch(fine.x.size());
+    RuleScratch coarseScratch(coarse.x.size());
     double value = constant;
     double check = constant;
     for (const OrthantTerm& term : terms) {
@@ -212,8 +262,8 @@ MvnEstimate orthant_probability_sum(
         }
         const SeparatedTerm separated = separate(term);
         std::array<double, kMaxMvnDimension> shift {};
-        value += term.coefficient * nested_integral(separated, fine, 0, shift);
-        check += term.coefficient * nested_integral(separated, coarse, 0, shift);
+        value += term.coefficient * nested_integral(separated, fine, 0, shift, fineScratch);
+        check += term.coefficient * nested_integral(separated, coarse, 0, shift, coarseScratch);
     }
     return { value, std::fabs(value - check) };
 }

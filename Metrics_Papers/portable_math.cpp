@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -269,30 +270,135 @@ constexpr auto kInverse = [] {
     return inverse;
 }();
 
-double lower_normal_cdf_near_table(double y)
+// How many points the forms over several points take side by side.
+constexpr std::size_t kLanes = 4;
+
+// What the series below needs of a double ...
+[[gnu::always_inline]] inline double abs_of(double x)
+{
+    return std::fabs(x);
+}
+[[gnu::always_inline]] inline double select(bool which, double a, double b)
+{
+    return which ? a : b;
+}
+[[gnu::always_inline]] inline bool and_not(bool a, bool b)
+{
+    return a && !b;
+}
+[[gnu::always_inline]] inline bool any(bool which)
+{
+    return which;
+}
+
+// ... and of Lanes: the points that the forms over several points take side
+// by side, as one value of the compiler's vector extension (one or more SIMD
+// registers). Each lane rounds exactly as a double does: the same operations
+// give the same bits.
+#if defined(__x86_64__) || defined(__wasm_simd128__)
+#define KELVANE_NORMAL_CDF_LANES 1
+#if defined(__x86_64__)
+// Every function that takes or gives Lanes is inlined where it is used, so
+// how a build without AVX would pass them between functions never matters.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+using Lanes = double __attribute__((vector_size(kLanes * sizeof(double))));
+using LaneMask = decltype(Lanes {} < Lanes {}); // all bits set where true
+
+[[gnu::always_inline]] inline Lanes abs_of(const Lanes& x)
+{
+    constexpr std::int64_t kAllButSign = 0x7fffffffffffffff;
+    return reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(x) & kAllButSign);
+}
+[[gnu::always_inline]] inline Lanes select(const LaneMask& which, const Lanes& a, const Lanes& b)
+{
+    return reinterpret_cast<Lanes>(
+        (reinterpret_cast<LaneMask>(a) & which) | (reinterpret_cast<LaneMask>(b) & ~which));
+}
+[[gnu::always_inline]] inline LaneMask and_not(const LaneMask& a, const LaneMask& b)
+{
+    return a & ~b;
+}
+[[gnu::always_inline]] inline bool any(const LaneMask& which)
+{
+    for (std::size_t l = 0; l < kLanes; ++l)
+        if (which[l] != 0)
+            return true;
+    return false;
+}
+#endif
+
+// The sum of P_{n-1}(c) h^n / n! over n >= 1 below, for one point (V a
+// double) or for kLanes points side by side (V Lanes): a lane whose sum is
+// done keeps it while the others go on, so each lane gives the bits of the
+// one-point series.
+template <typename V> [[gnu::always_inline]] inline V taylor_sum(const V& c, const V& h)
+{
+    V previousP = h - h; // 0
+    V p = previousP + 1;
+    V power = h; // h^n / n!
+    V sum = h;
+    V previousTerm = h;
+    auto summing = h == h; // true in every lane
+    // Until two terms in a row are negligible (every other P_n is 0 at c = 0).
+    for (int n = 1; n < 60; ++n) {
+        const V nextP = -c * p - (n - 1) * previousP;
+        const V nextPower = power * h * kInverse[n + 1];
+        const V term = nextP * nextPower;
+        const V nextSum = sum + term;
+        const auto negligible = abs_of(term) + abs_of(previousTerm) <= 0x1p-60 * abs_of(nextSum);
+        previousP = select(summing, p, previousP);
+        p = select(summing, nextP, p);
+        power = select(summing, nextPower, power);
+        sum = select(summing, nextSum, sum);
+        previousTerm = select(summing, term, previousTerm);
+        summing = and_not(summing, negligible);
+        if (!any(summing))
+            break;
+    }
+    return sum;
+}
+
+// c, the nearest table point to -y, and h = -y - c, exact: y and -c differ
+// by at most 1/32.
+struct TablePoint {
+    int j; // c = -j / 16
+    double c;
+    double h;
+};
+
+TablePoint table_point(double y)
 {
     const double j = nearest_integer(y * 16);
     const double c = -j / 16;
-    const double h = -y - c; // exact: y and j / 16 differ by at most 1/32
-    const NormalTableEntry& entry = kNormalTable[static_cast<int>(j)];
-    double previousP = 0;
-    double p = 1;
-    double power = h; // h^n / n!
-    double sum = h;
-    double previousTerm = h;
-    // Until two terms in a row are negligible (every other P_n is 0 at c = 0).
-    for (int n = 1; n < 60; ++n) {
-        const double nextP = -c * p - (n - 1) * previousP;
-        previousP = p;
-        p = nextP;
-        power = power * h * kInverse[n + 1];
-        const double term = p * power;
-        sum += term;
-        if (std::fabs(term) + std::fabs(previousTerm) <= 0x1p-60 * std::fabs(sum))
-            break;
-        previousTerm = term;
-    }
+    return { static_cast<int>(j), c, -y - c };
+}
+
+double from_table(const TablePoint& point, double sum)
+{
+    const NormalTableEntry& entry = kNormalTable[point.j];
     return entry.cdfHigh + (entry.cdfLow + entry.density * sum);
+}
+
+double lower_normal_cdf_near_table(double y)
+{
+    const TablePoint point = table_point(y);
+    return from_table(point, taylor_sum(point.c, point.h));
+}
+
+// e^x in each of W lanes, every x within [kExpUnderflow, kExpOverflow].
+template <std::size_t W> void exp_in_range(const double* x, double* e)
+{
+    for (std::size_t l = 0; l < W; ++l) {
+        const double k = nearest_integer(x[l] * kInvLn2);
+        const double high = x[l] - k * kLn2High;
+        const double low = k * kLn2Low;
+        const double r = high - low;
+        const double t = r * r;
+        const double c = r - t * (kExpP1 + t * (kExpP2 + t * (kExpP3 + t * (kExpP4 + t * kExpP5))));
+        const double y = 1 - ((low - (r * c) / (2 - c)) - high);
+        e[l] = scale_by_power_of_two(y, static_cast<int>(k));
+    }
 }
 
 double lower_normal_cdf_beyond_table(double y)
@@ -396,6 +502,58 @@ double cos_kernel(double r, double e)
     return 1 - (0.5 * z - (z * z * cos_series(z) - r * e));
 }
 
+#ifdef KELVANE_NORMAL_CDF_LANES
+// Phi at each point, kLanes points side by side where every one of them
+// lies in the table's range, and one at a time otherwise (and for the last
+// few points).
+[[gnu::always_inline]] inline void normal_cdf_lanes(std::span<const double> x, std::span<double> p)
+{
+    std::size_t i = 0;
+    for (; i + kLanes <= x.size(); i += kLanes) {
+        std::array<TablePoint, kLanes> points;
+        bool nearTable = true; // false for NaN too
+        Lanes c;
+        Lanes h;
+        for (std::size_t l = 0; l < kLanes; ++l) {
+            const double y = std::fabs(x[i + l]);
+            nearTable = nearTable && y <= kTableLimit;
+            points[l] = table_point(nearTable ? y : 0);
+            c[l] = points[l].c;
+            h[l] = points[l].h;
+        }
+        if (nearTable) {
+            const Lanes sum = taylor_sum(c, h);
+            for (std::size_t l = 0; l < kLanes; ++l) {
+                const double lower = from_table(points[l], sum[l]);
+                p[i + l] = x[i + l] < 0 ? lower : 1 - lower;
+            }
+        } else {
+            for (std::size_t l = 0; l < kLanes; ++l)
+                p[i + l] = portable_normal_cdf(x[i + l]);
+        }
+    }
+    for (; i < x.size(); ++i)
+        p[i] = portable_normal_cdf(x[i]);
+}
+
+#endif
+
+#if defined(__x86_64__)
+// With SSE2 alone the lanes' selections cost more than they save (measured),
+// so the lanes run where AVX2 holds all four in one register. AVX2 adds no
+// fused multiply-add, and each lane still rounds every operation as a double.
+[[gnu::target("avx2")]] void normal_cdf_lanes_avx2(std::span<const double> x, std::span<double> p)
+{
+    normal_cdf_lanes(x, p);
+}
+
+bool processor_has_avx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
 } // namespace
 
 double portable_exp(double x)
@@ -406,14 +564,9 @@ double portable_exp(double x)
         return std::numeric_limits<double>::infinity();
     if (x < kExpUnderflow)
         return 0;
-    const double k = nearest_integer(x * kInvLn2);
-    const double high = x - k * kLn2High;
-    const double low = k * kLn2Low;
-    const double r = high - low;
-    const double t = r * r;
-    const double c = r - t * (kExpP1 + t * (kExpP2 + t * (kExpP3 + t * (kExpP4 + t * kExpP5))));
-    const double y = 1 - ((low - (r * c) / (2 - c)) - high);
-    return scale_by_power_of_two(y, static_cast<int>(k));
+    double e = 0;
+    exp_in_range<1>(&x, &e);
+    return e;
 }
 
 double portable_normal_cdf(double x)
@@ -427,6 +580,40 @@ double portable_normal_cdf(double x)
     else if (y <= kZeroLimit)
         lower = lower_normal_cdf_beyond_table(y);
     return x < 0 ? lower : 1 - lower;
+}
+
+void portable_exp(std::span<const double> x, std::span<double> e)
+{
+    std::size_t i = 0;
+    for (; i + kLanes <= x.size(); i += kLanes) {
+        bool inRange = true; // false for NaN too
+        for (std::size_t l = 0; l < kLanes; ++l)
+            inRange = inRange && x[i + l] >= kExpUnderflow && x[i + l] <= kExpOverflow;
+        if (inRange) {
+            exp_in_range<kLanes>(&x[i], &e[i]);
+        } else {
+            for (std::size_t l = 0; l < kLanes; ++l)
+                e[i + l] = portable_exp(x[i + l]);
+        }
+    }
+    for (; i < x.size(); ++i)
+        e[i] = portable_exp(x[i]);
+}
+
+void portable_normal_cdf(std::span<const double> x, std::span<double> p)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = processor_has_avx2();
+    if (avx2) {
+        normal_cdf_lanes_avx2(x, p);
+        return;
+    }
+#elif defined(__wasm_simd128__)
+    normal_cdf_lanes(x, p);
+    return;
+#endif
+    for (std::size_t i = 0; i < x.size(); ++i)
+        p[i] = portable_normal_cdf(x[i]);
 }
 
 double portable_asin(double x)

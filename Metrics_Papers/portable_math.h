@@ -5,6 +5,8 @@
 // these instead of the C library's.
 #pragma once
 
+#include <span>
+
 namespace kelvane {
 
 // e^x, within one ulp; 0 below -745.14 and infinity above 709.79, as the
@@ -15,6 +17,12 @@ double portable_exp(double x);
 // accuracy of the lower tail kept down to Phi(-37.5) ~ 2e-308; 0 below
 // -38.5, where Phi(x) is under half the smallest subnormal.
 double portable_normal_cdf(double x);
+
+// The same at each of several points (the result as long as x): the bits of
+// the forms above, a few points at a time side by side, which overlaps
+// their chains of dependent operations (an integration rule's points).
+void portable_exp(std::span<const double> x, std::span<double> e);
+void portable_normal_cdf(std::span<const double> x, std::span<double> p);
 
 // The arcsine in [-pi/2, pi/2] for |x| <= 1; NaN outside.
 double portable_asin(double x);

@@ -49,16 +49,15 @@ bool BaseRateCache::FillKnownBaseRates(AnalysisRun& run, int criterion)
         const std::lock_guard lock(m_mutex);
         const auto exact = m_exact.find(exactKey);
         if (exact != m_exact.end()) {
-            run.pctLowExact = exact->second.first;
-            run.pctLowExactError = exact->second.second;
+            run.lowExact = exact->second;
             return true;
         }
     }
     // Computed outside the lock; two rows that compute the same one at once
     // get the same figures.
-    ComputeExactBaseRate(run);
+    run.lowExact = ExactLowBaseRate(run);
     const std::lock_guard lock(m_mutex);
-    m_exact.try_emplace(exactKey, run.pctLowExact, run.pctLowExactError);
+    m_exact.try_emplace(exactKey, *run.lowExact);
     return true;
 }
 

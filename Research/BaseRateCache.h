@@ -33,8 +33,8 @@ public:
 
     // Sets pctLow, pctDev and pctPair of a run whose case statistics are
     // computed under criterion row `criterion`, simulating first when the
-    // run's Indexes and criterion have not been simulated yet, and
-    // pctLowExact and pctLowExactError, computing them when not yet known.
+    // run's Indexes and criterion have not been simulated yet, and lowExact,
+    // computing it when not yet known.
     // Leaves the uniform source wherever a simulation left it.
     void FillBaseRates(AnalysisRun& run, int criterion);
 
@@ -60,8 +60,8 @@ private:
     std::mutex m_mutex; // guards m_wanted and m_exact while rows are computed
     std::map<Key, std::unique_ptr<const BaseRateCounts>> m_counts;
     std::map<Key, AnalysisRun> m_wanted; // a run of each key, for its Indexes and cut-offs
-    // pctLowExact and pctLowExactError by given-Index mask, criterion row and count
-    std::map<std::tuple<unsigned, int, int>, std::pair<extended, extended>> m_exact;
+    // lowExact by given-Index mask, criterion row and count
+    std::map<std::tuple<unsigned, int, int>, ExactBaseRate> m_exact;
     long m_simulations = 0;
 };
 

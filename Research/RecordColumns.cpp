@@ -73,6 +73,7 @@ Json FullRecord(const ReportOptions& options)
     AnalysisRun run;
     for (int i = 1; i <= kIndexCount; ++i)
         run.required[i] = true;
+    run.lowExact = ExactBaseRate {}; // names only: nothing to integrate
     return RunRecordJson(run, options, kUniformStartState);
 }
 

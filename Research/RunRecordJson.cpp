@@ -2,6 +2,7 @@
 
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "Research/CaseOptions.h"
+#include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
 
 #include <cmath>
@@ -47,8 +48,10 @@ Json LowScores(const AnalysisRun& run)
 {
     Json low = { { "count", run.kLow } };
     low.update(BaseRate(run.pctLow));
-    low["exact_percent"] = Figure(run.pctLowExact);
-    low["exact_error_percent"] = Figure(run.pctLowExactError);
+    // Computed here, where it is shown, unless a batch has already filled it in.
+    const ExactBaseRate exact = run.lowExact ? *run.lowExact : ExactLowBaseRate(run);
+    low["exact_percent"] = Figure(exact.percent);
+    low["exact_error_percent"] = Figure(exact.errorPercent);
     low["cutoff_z"] = Figure(run.low_cutoff);
     return low;
 }

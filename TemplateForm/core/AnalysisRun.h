@@ -5,7 +5,16 @@
 
 #include "matrix_handling/MatrixTypes.h"
 
+#include <optional>
+
 namespace kelvane {
+
+// The base rate of the low-score count computed from the normal model rather
+// than simulated, and the estimate of its error, both in percent.
+struct ExactBaseRate {
+    extended percent = 0;
+    extended errorPercent = 0;
+};
 
 struct AnalysisRun {
     tVector Scores_vec; // [1..6]; 100.0 where the field was empty
@@ -43,11 +52,11 @@ struct AnalysisRun {
     extended pctDev = 0;
     extended pctPair = 0;
 
-    // The base rate of kLow computed from the normal model rather than
-    // simulated, and the estimate of its error, both in percent. Not in the
-    // report text.
-    extended pctLowExact = 0;
-    extended pctLowExactError = 0;
+    // The exact base rate of kLow. The report text and the windows do not
+    // show it and its integration costs about as much as the simulation, so
+    // a Compute leaves it empty; the records that show it take it from here
+    // when a batch has filled it in, and compute it otherwise.
+    std::optional<ExactBaseRate> lowExact;
 };
 
 } // namespace kelvane

@@ -27,7 +27,6 @@ void RunComputations(AnalysisRun& run, int criterion)
 {
     ComputeCaseStatistics(run, criterion);
     EstimateBaseRates(run);
-    ComputeExactBaseRate(run);
 }
 
 void ComputeCaseStatistics(AnalysisRun& run, int criterion)
@@ -95,12 +94,14 @@ void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts)
         run.pctDev, run.pctPair);
 }
 
-void ComputeExactBaseRate(AnalysisRun& run)
+ExactBaseRate ExactLowBaseRate(const AnalysisRun& run)
 {
     NormativeModel model;
     BuildNormativeModel(model);
+    ExactBaseRate exact;
     get_exact_percent_low_SUBSET(model.Corr_mat, kProfileIndexCount, run.required, run.kLow, run.low_cutoff,
-        run.pctLowExact, run.pctLowExactError);
+        exact.percent, exact.errorPercent);
+    return exact;
 }
 
 } // namespace kelvane

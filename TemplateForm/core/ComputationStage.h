@@ -20,8 +20,9 @@ struct DifferenceScales {
 DifferenceScales ScalesOfDifferences(const NormativeModel& model, const tBoolean_vector& required);
 
 // criterion: the chosen row of the criterion table (RadioGroup1 item 0..6).
-// Shows nothing of its own and catches nothing: an error raised by a
-// statistic ends the stage where it is raised.
+// Every figure of the report; the exact base rate is left to
+// ExactLowBaseRate, for the records that show it. Shows nothing of its own and catches nothing: an error
+// raised by a statistic ends the stage where it is raised.
 void RunComputations(AnalysisRun& run, int criterion);
 
 // The parts of RunComputations, for front ends that take the base rates
@@ -38,8 +39,9 @@ void EstimateBaseRates(AnalysisRun& run);
 // gives it from the same uniform state.
 BaseRateCounts SimulateBaseRateCounts(const AnalysisRun& run);
 void SetBaseRatesFromCounts(AnalysisRun& run, const BaseRateCounts& counts);
-// The base rate of the low-score count computed from the normal model
-// (pctLowExact, pctLowExactError); draws nothing from the uniform source.
-void ComputeExactBaseRate(AnalysisRun& run);
+// The base rate of the run's low-score count (kLow among its given Indexes
+// below low_cutoff) computed from the normal model; draws nothing from the
+// uniform source.
+ExactBaseRate ExactLowBaseRate(const AnalysisRun& run);
 
 } // namespace kelvane

@@ -1,18 +1,21 @@
 // The portable elementary functions against 200-bit references
 // (make_portable_math_references.py, mpmath), as the largest error in ulps
 // of the true value over each table, and their values at the ends of their
-// domains.
+// domains; the forms over several points against the one-point forms.
 #include "Metrics_Papers/portable_math.h"
 
 #include "tests/Metrics_Papers/portable_math_references.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace kelvane {
 namespace {
@@ -110,6 +113,40 @@ TEST(PortableMath, TrigRefusesArgumentsBeyondTheExactReduction)
     EXPECT_NO_THROW(portable_cos(-kPortableTrigLimit));
     EXPECT_THROW(portable_sin(std::nextafter(kPortableTrigLimit, 2e3)), std::domain_error);
     EXPECT_THROW(portable_cos(-1e6), std::domain_error);
+}
+
+// The forms over several points against the one-point forms, bit for bit:
+// points through the whole range of each function, lanes that end their
+// series at different terms side by side, points beyond the table (and NaN,
+// infinities, the ends of exp's range) amid points near it, and lengths that
+// leave a few points over after the last full set of lanes.
+TEST(PortableMath, SeveralPointsGiveTheOnePointBits)
+{
+    std::vector<double> points;
+    for (double x = -40; x <= 12; x += 0.0137)
+        points.push_back(x);
+    for (double x : { 0.0, -0.0, 1e-300, -1e-300, 8.5, -8.5, 8.500000000000002, -8.500000000000002, -38.5,
+             -38.6, 0.03125, -0.03125, 5.0 / 64, std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() })
+        points.insert(points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2), x);
+    auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (std::size_t length : { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 7 }, points.size() }) {
+        for (std::size_t first = 0; first + length <= points.size();
+             first += std::max<std::size_t>(length, 997)) {
+            const std::span<const double> x(points.data() + first, length);
+            std::vector<double> cdf(length);
+            portable_normal_cdf(x, cdf);
+            std::vector<double> exponent(length);
+            for (std::size_t i = 0; i < length; ++i)
+                exponent[i] = x[i] * 19; // -760 .. 228: past both ends of exp's range
+            std::vector<double> e(length);
+            portable_exp(exponent, e);
+            for (std::size_t i = 0; i < length; ++i) {
+                EXPECT_TRUE(sameBits(cdf[i], portable_normal_cdf(x[i]))) << "Phi(" << x[i] << ")";
+                EXPECT_TRUE(sameBits(e[i], portable_exp(exponent[i]))) << "exp(" << exponent[i] << ")";
+            }
+        }
+    }
 }
 
 } // namespace

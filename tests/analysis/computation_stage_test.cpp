@@ -111,10 +111,14 @@ TEST(RunComputations, AllSixIndexes)
     EXPECT_EQ(run.pctDev, pctDev);
     EXPECT_EQ(run.pctPair, pctPair);
 
-    // At least one of the five Indexes below the 5% cut-off: SciPy's sum over
-    // patterns (tests/Metrics_Papers/make_mvn_references.py).
-    EXPECT_NEAR(run.pctLowExact, 100 * 0.17965617870758324L, 1e-4L);
-    EXPECT_LT(run.pctLowExactError, 1e-6L);
+    // The exact base rate is not in the report: a Compute leaves it to the
+    // records that show it. At least one of the five Indexes below the 5%
+    // cut-off: SciPy's sum over patterns
+    // (tests/Metrics_Papers/make_mvn_references.py).
+    EXPECT_FALSE(run.lowExact.has_value());
+    const ExactBaseRate exact = ExactLowBaseRate(run);
+    EXPECT_NEAR(exact.percent, 100 * 0.17965617870758324L, 1e-4L);
+    EXPECT_LT(exact.errorPercent, 1e-6L);
 
     EXPECT_TRUE(platform.messages.empty());
 }
@@ -140,8 +144,8 @@ TEST(RunComputations, TwoIndexes)
     EXPECT_EQ(run.kDev, 2);
     EXPECT_EQ(run.kPair, 1);
     EXPECT_EQ(run.pctLow, 100.0L);
-    EXPECT_EQ(run.pctLowExact, 100.0L);
-    EXPECT_EQ(run.pctLowExactError, 0.0L);
+    EXPECT_EQ(ExactLowBaseRate(run).percent, 100.0L);
+    EXPECT_EQ(ExactLowBaseRate(run).errorPercent, 0.0L);
     EXPECT_EQ(run.pctDev, run.pctPair);
     EXPECT_NEAR(run.MahalD2, 15.1513L, 0.00005L);
     EXPECT_NEAR(run.MahalP, 0.0005128L, 0.00000005L);
@@ -187,8 +191,10 @@ TEST(RunComputations, TotalScaleMissingChangesOnlyItsOwnEntries)
         std::make_tuple(withTotal.MahalD2, withTotal.MahalP, withTotal.MahalDF));
     EXPECT_EQ(std::make_tuple(noTotal.pctLow, noTotal.pctDev, noTotal.pctPair),
         std::make_tuple(withTotal.pctLow, withTotal.pctDev, withTotal.pctPair));
-    EXPECT_EQ(std::make_pair(noTotal.pctLowExact, noTotal.pctLowExactError),
-        std::make_pair(withTotal.pctLowExact, withTotal.pctLowExactError));
+    const ExactBaseRate noTotalExact = ExactLowBaseRate(noTotal);
+    const ExactBaseRate withTotalExact = ExactLowBaseRate(withTotal);
+    EXPECT_EQ(std::make_pair(noTotalExact.percent, noTotalExact.errorPercent),
+        std::make_pair(withTotalExact.percent, withTotalExact.errorPercent));
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -206,22 +212,22 @@ TEST(RunComputations, EqualScoresRaiseNoIntegrationWarning)
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST(ComputeExactBaseRate, DrawsNothingFromTheUniformSource)
+TEST(ExactLowBaseRate, DrawsNothingFromTheUniformSource)
 {
     AnalysisRun run = RunWith({ 70, 75, 100, 72, 90, 80 });
     ComputeCaseStatistics(run, k5Percent);
     const UniformState somewhere { 12345, 67890 };
     SetUniformState(somewhere);
-    ComputeExactBaseRate(run);
+    const ExactBaseRate exact = ExactLowBaseRate(run);
     EXPECT_EQ(GetUniformState(), somewhere);
     EXPECT_EQ(run.kLow, 3);
-    EXPECT_GT(run.pctLowExact, 0.0L);
+    EXPECT_GT(exact.percent, 0.0L);
 }
 
 // The simulation of a freshly started program against the exact rate of
 // the same count: within four of the simulation's standard errors
 // (sqrt(p (1 - p) / profiles), p the exact proportion).
-TEST(ComputeExactBaseRate, FreshStartSimulationLiesWithinItsStandardErrors)
+TEST(ExactLowBaseRate, FreshStartSimulationLiesWithinItsStandardErrors)
 {
     struct Case {
         std::initializer_list<int> given; // 1 = IM .. 5 = DM
@@ -245,12 +251,11 @@ TEST(ComputeExactBaseRate, FreshStartSimulationLiesWithinItsStandardErrors)
         run.large_cutoff = model.CriterionTable[c.criterion].large_cutoff;
         SetUniformState(kUniformStartState);
         EstimateBaseRates(run);
-        ComputeExactBaseRate(run);
-        const extended p = run.pctLowExact / 100;
+        const extended exact = ExactLowBaseRate(run).percent;
+        const extended p = exact / 100;
         const extended se = 100 * sqrt(p * (1 - p) / kMonteCarloProfiles);
-        EXPECT_LT(fabs(run.pctLow - run.pctLowExact), 4 * se)
-            << "criterion " << c.criterion << ", k " << c.kLow << ": " << run.pctLow << " vs "
-            << run.pctLowExact;
+        EXPECT_LT(fabs(run.pctLow - exact), 4 * se)
+            << "criterion " << c.criterion << ", k " << c.kLow << ": " << run.pctLow << " vs " << exact;
     }
 }
 

@@ -45,9 +45,10 @@ TEST(BaseRateCache, GivesEachCaseTheFiguresOfItsOwnFreshStart)
         EXPECT_EQ(shared.pctLow, fresh.pctLow);
         EXPECT_EQ(shared.pctDev, fresh.pctDev);
         EXPECT_EQ(shared.pctPair, fresh.pctPair);
-        ComputeExactBaseRate(fresh);
-        EXPECT_EQ(shared.pctLowExact, fresh.pctLowExact);
-        EXPECT_EQ(shared.pctLowExactError, fresh.pctLowExactError);
+        ASSERT_TRUE(shared.lowExact.has_value());
+        const ExactBaseRate freshExact = ExactLowBaseRate(fresh);
+        EXPECT_EQ(shared.lowExact->percent, freshExact.percent);
+        EXPECT_EQ(shared.lowExact->errorPercent, freshExact.errorPercent);
     }
     // One simulation gives every count under a criterion; the 1% criterion
     // is its own simulation.

@@ -2,6 +2,7 @@
 // and missing Indexes give, and the base rates' standard errors.
 #include "Research/RecordColumns.h"
 #include "Research/RunRecordJson.h"
+#include "TemplateForm/core/ComputationStage.h"
 
 #include <gtest/gtest.h>
 
@@ -160,13 +161,27 @@ TEST(RunRecordJson, ExactBaseRateBesideTheSimulatedOne)
     AnalysisRun run = RunWithout({});
     run.kLow = 1;
     run.pctLow = 17.9635L;
-    run.pctLowExact = 17.965588333584L;
-    run.pctLowExactError = 1.18e-10L;
+    run.lowExact = ExactBaseRate { 17.965588333584L, 1.18e-10L };
     run.low_cutoff = -1.644854L;
     const Json low = RunRecordJson(run, ReportOptions {}, kUniformStartState)["low_scores"];
     EXPECT_EQ(low["base_rate_percent"].get<double>(), 17.9635);
     EXPECT_EQ(low["exact_percent"].get<double>(), 17.965588333584);
     EXPECT_EQ(low["exact_error_percent"].get<double>(), 1.18e-10);
+}
+
+// A Compute leaves the exact base rate out (the report does not show it):
+// the record computes it for the run's given Indexes, count and cut-off.
+TEST(RunRecordJson, ComputesTheExactBaseRateARunLeftOut)
+{
+    AnalysisRun run = RunWithout({ 2, 4 });
+    run.kLow = 2;
+    run.low_cutoff = -1.644854L;
+    ASSERT_FALSE(run.lowExact.has_value());
+    const Json low = RunRecordJson(run, ReportOptions {}, kUniformStartState)["low_scores"];
+    const ExactBaseRate exact = ExactLowBaseRate(run);
+    EXPECT_GT(exact.percent, 0.0L);
+    EXPECT_EQ(low["exact_percent"].get<double>(), static_cast<double>(exact.percent));
+    EXPECT_EQ(low["exact_error_percent"].get<double>(), static_cast<double>(exact.errorPercent));
 }
 
 } // namespace
