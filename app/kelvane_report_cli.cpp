@@ -2,6 +2,7 @@
 
 #include "app/kelvane_report_batch.h"
 #include "app/kelvane_report_output.h"
+#include "files/SharedFolderRule.h"
 
 #ifdef KELVANE_REPORT_FILES
 #include "app/kelvane_report_files.h"
@@ -35,6 +36,37 @@ ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::
     return ExitStatus::Done;
 }
 
+// Every file the command names, checked by the shared-folder rule before
+// any is read or written, so that a refused one leaves all of them as they
+// were. Other faults are left to the reads and writes, which name them.
+bool PassesSharedFolderRule(const ReportCommand& command, std::ostream& err)
+{
+    const struct {
+        const std::string& path;
+        FileAccess access;
+        const char* kind;
+    } files[] = {
+        { command.notesFile, FileAccess::Read, "notes file" },
+        { command.batchFile, FileAccess::Read, "batch file" },
+        { command.outputFile, FileAccess::Write, "output file" },
+        { command.pdfFile, FileAccess::Write, "file" },
+        { command.chartFile, FileAccess::Write, "file" },
+    };
+    for (const auto& file : files) {
+        if (file.path.empty() || file.path == "-")
+            continue;
+        try {
+            CheckSharedFolderRule(file.path, file.access, file.kind);
+        } catch (const FileError& error) {
+            if (error.plantedByAnotherUser()) {
+                err << error.what() << '\n';
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 ExitStatus RunCommandTo(
     const ReportCommand& command, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
@@ -47,6 +79,8 @@ ExitStatus RunCommandTo(
 ExitStatus RunReportCommand(
     const ReportCommand& command, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
+    if (!PassesSharedFolderRule(command, err))
+        return ExitStatus::Failed;
     if (command.outputFile.empty())
         return RunCommandTo(command, out, err, errIsTerminal);
     std::string problem;
