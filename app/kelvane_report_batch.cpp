@@ -117,7 +117,7 @@ std::string RowsText(long rows)
 } // namespace
 
 ExitStatus RunBatchCommand(const ReportCommand& command, std::istream& standardInput, std::ostream& out,
-    std::ostream& err, bool errIsTerminal)
+    std::ostream& err, bool errIsTerminal, const std::function<bool()>& finishOutput)
 {
     std::unique_ptr<DescriptorReader> fileReader;
     std::istream file(nullptr);
@@ -161,6 +161,8 @@ ExitStatus RunBatchCommand(const ReportCommand& command, std::istream& standardI
         err << "Reading the batch file " << inputName << " failed after " << RowsText(summary.rows) << '\n';
         return ExitStatus::Failed;
     }
+    if (!finishOutput())
+        return ExitStatus::Failed;
     if (summary.failed > 0)
         err << summary.failed << " of " << RowsText(summary.rows)
             << " failed with an error while computing; each has an error record.\n";

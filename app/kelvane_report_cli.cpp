@@ -8,6 +8,7 @@
 #include "app/kelvane_report_files.h"
 #endif
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -67,11 +68,12 @@ bool PassesSharedFolderRule(const ReportCommand& command, std::ostream& err)
     return true;
 }
 
-ExitStatus RunCommandTo(
-    const ReportCommand& command, std::ostream& out, std::ostream& err, bool errIsTerminal)
+ExitStatus RunCommandTo(const ReportCommand& command, std::ostream& out, std::ostream& err,
+    bool errIsTerminal, const std::function<bool()>& finishOutput)
 {
-    return command.batchFile.empty() ? RunCaseCommand(command, out, err)
-                                     : RunBatchCommand(command, std::cin, out, err, errIsTerminal);
+    return command.batchFile.empty()
+        ? RunCaseCommand(command, out, err)
+        : RunBatchCommand(command, std::cin, out, err, errIsTerminal, finishOutput);
 }
 
 } // namespace
@@ -81,23 +83,31 @@ ExitStatus RunReportCommand(
 {
     if (!PassesSharedFolderRule(command, err))
         return ExitStatus::Failed;
+    // Standard output is checked by the caller once more, which names it.
     if (command.outputFile.empty())
-        return RunCommandTo(command, out, err, errIsTerminal);
+        return RunCommandTo(
+            command, out, err, errIsTerminal, [&out] { return static_cast<bool>(out.flush()); });
     std::string problem;
     const std::unique_ptr<OutputFile> file = OutputFile::Open(command.outputFile, problem);
     if (!file) {
         err << "Cannot write the output file " << command.outputFile << ": " << problem << '\n';
         return ExitStatus::Failed;
     }
-    const ExitStatus status = RunCommandTo(command, file->stream(), err, errIsTerminal);
+    bool committed = false;
+    const auto commit = [&] {
+        committed = true;
+        if (file->Commit(problem))
+            return true;
+        err << "Cannot write the output file " << command.outputFile << ": " << problem << '\n';
+        return false;
+    };
+    const ExitStatus status = RunCommandTo(command, file->stream(), err, errIsTerminal, commit);
+    if (committed)
+        return status;
     // A run that stopped for another reason than the output leaves no file.
     if (status != ExitStatus::Done && status != ExitStatus::RowsRefused && file->stream().good())
         return status;
-    if (!file->Commit(problem)) {
-        err << "Cannot write the output file " << command.outputFile << ": " << problem << '\n';
-        return ExitStatus::Failed;
-    }
-    return status;
+    return commit() ? status : ExitStatus::Failed;
 }
 
 ExitStatus RunKelvaneReport(
