@@ -30,7 +30,8 @@ ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::
         std::vector<ComputedReport> computed;
         for (const ComputeResult& run : report.computes)
             computed.push_back({ run.lines, run.run, run.options });
-        if (!WriteReportFiles(computed, command.pdfFile, command.chartFile, err))
+        if (!WriteReportFiles(
+                computed, command.pdfFile, command.chartFile, command.decimalComma ? ',' : '.', err))
             return ExitStatus::Failed;
     }
 #endif
