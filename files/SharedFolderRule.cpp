@@ -105,9 +105,8 @@ std::string VerdictReason(SharedFolderVerdict verdict)
 
 WalkedPath WalkPath(const std::string& path, FileAccess access, std::string_view kind)
 {
-    const auto failWith = [&](int code) {
-        throw FileError(access, kind, path, std::generic_category().message(code), code);
-    };
+    const auto failWith
+        = [&](int code) { throw FileError(access, kind, path, std::generic_category().message(code), code); };
     if (path.empty())
         failWith(ENOENT);
 
@@ -180,8 +179,8 @@ WalkedPath WalkPath(const std::string& path, FileAccess access, std::string_view
             return walked;
         }
         // Never through a link put in the folder's place since.
-        FileDescriptor next(
-            ::openat(walked.folder.get(), name.c_str(), kFolderOpening | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        FileDescriptor next(::openat(
+            walked.folder.get(), name.c_str(), kFolderOpening | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (next.get() < 0 || ::fstat(next.get(), &status) != 0)
             failWith(errno);
         walked.folder = std::move(next);
@@ -195,7 +194,8 @@ WalkedPath WalkPath(const std::string& path, FileAccess access, std::string_view
     return walked;
 }
 
-void CheckWalkedFile(const WalkedPath& walked, const std::string& path, FileAccess access, std::string_view kind)
+void CheckWalkedFile(
+    const WalkedPath& walked, const std::string& path, FileAccess access, std::string_view kind)
 {
     if (!walked.exists || walked.name.empty())
         return;

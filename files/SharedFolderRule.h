@@ -71,7 +71,8 @@ WalkedPath WalkPath(const std::string& path, FileAccess access, std::string_view
 
 // Throws FileError(access, kind, path, reason) when FileVerdict refuses what
 // the walk found at its end (nothing when nothing is there).
-void CheckWalkedFile(const WalkedPath& walked, const std::string& path, FileAccess access, std::string_view kind);
+void CheckWalkedFile(
+    const WalkedPath& walked, const std::string& path, FileAccess access, std::string_view kind);
 
 // WalkPath and CheckWalkedFile without opening anything: a command checks
 // every path it names this way before it writes any of them.

@@ -46,22 +46,35 @@ TEST(SharedFolderRule, VerdictsFollowTheKernelsProtections)
         Verdict expected;
         const char* why;
     } cases[] = {
-        { S_IFDIR | 01777, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::LinkOfAnotherUser, "/tmp, other's link" },
-        { S_IFDIR | 01777, S_IFLNK | 0777, kOther, FileAccess::Read, Verdict::LinkOfAnotherUser, "read through it too" },
-        { S_IFDIR | 01777, S_IFLNK | 0777, kUser, FileAccess::Write, Verdict::Allowed, "the user's own link" },
-        { S_IFDIR | 01777, S_IFLNK | 0777, kFolderOwner, FileAccess::Write, Verdict::Allowed, "the folder owner's link" },
-        { S_IFDIR | 01770, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::LinkOfAnotherUser, "group-writable sticky" },
+        { S_IFDIR | 01777, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::LinkOfAnotherUser,
+            "/tmp, other's link" },
+        { S_IFDIR | 01777, S_IFLNK | 0777, kOther, FileAccess::Read, Verdict::LinkOfAnotherUser,
+            "read through it too" },
+        { S_IFDIR | 01777, S_IFLNK | 0777, kUser, FileAccess::Write, Verdict::Allowed,
+            "the user's own link" },
+        { S_IFDIR | 01777, S_IFLNK | 0777, kFolderOwner, FileAccess::Write, Verdict::Allowed,
+            "the folder owner's link" },
+        { S_IFDIR | 01770, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::LinkOfAnotherUser,
+            "group-writable sticky" },
         { S_IFDIR | 00777, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::Allowed, "not sticky" },
-        { S_IFDIR | 01755, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::Allowed, "sticky, only its owner writes" },
-        { S_IFDIR | 01777, S_IFIFO | 0622, kOther, FileAccess::Write, Verdict::PipeOfAnotherUser, "other's pipe" },
-        { S_IFDIR | 01777, S_IFIFO | 0644, kOther, FileAccess::Read, Verdict::PipeOfAnotherUser, "other's pipe, read" },
-        { S_IFDIR | 01777, S_IFIFO | 0600, kUser, FileAccess::Write, Verdict::Allowed, "the user's own pipe" },
-        { S_IFDIR | 01777, S_IFIFO | 0666, kFolderOwner, FileAccess::Write, Verdict::Allowed, "the folder owner's pipe" },
+        { S_IFDIR | 01755, S_IFLNK | 0777, kOther, FileAccess::Write, Verdict::Allowed,
+            "sticky, only its owner writes" },
+        { S_IFDIR | 01777, S_IFIFO | 0622, kOther, FileAccess::Write, Verdict::PipeOfAnotherUser,
+            "other's pipe" },
+        { S_IFDIR | 01777, S_IFIFO | 0644, kOther, FileAccess::Read, Verdict::PipeOfAnotherUser,
+            "other's pipe, read" },
+        { S_IFDIR | 01777, S_IFIFO | 0600, kUser, FileAccess::Write, Verdict::Allowed,
+            "the user's own pipe" },
+        { S_IFDIR | 01777, S_IFIFO | 0666, kFolderOwner, FileAccess::Write, Verdict::Allowed,
+            "the folder owner's pipe" },
         { S_IFDIR | 00777, S_IFIFO | 0666, kOther, FileAccess::Write, Verdict::Allowed, "pipe, not sticky" },
-        { S_IFDIR | 01777, S_IFREG | 0666, kOther, FileAccess::Write, Verdict::FileOfAnotherUser, "other's file" },
+        { S_IFDIR | 01777, S_IFREG | 0666, kOther, FileAccess::Write, Verdict::FileOfAnotherUser,
+            "other's file" },
         { S_IFDIR | 01777, S_IFREG | 0644, kOther, FileAccess::Read, Verdict::Allowed, "other's file, read" },
-        { S_IFDIR | 01777, S_IFREG | 0600, kUser, FileAccess::Write, Verdict::Allowed, "the user's own file" },
-        { S_IFDIR | 01777, S_IFCHR | 0666, kOther, FileAccess::Write, Verdict::Allowed, "a device: root made it" },
+        { S_IFDIR | 01777, S_IFREG | 0600, kUser, FileAccess::Write, Verdict::Allowed,
+            "the user's own file" },
+        { S_IFDIR | 01777, S_IFCHR | 0666, kOther, FileAccess::Write, Verdict::Allowed,
+            "a device: root made it" },
     };
     for (const auto& c : cases) {
         const struct stat folder = Entry(c.folder, kFolderOwner);
@@ -97,7 +110,8 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "planting files of another owner needs root";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_top = fs::temp_directory_path() / ("kelvane-planted-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        m_top = fs::temp_directory_path()
+            / ("kelvane-planted-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(m_top);
         fs::create_directories(m_top / "private");
         fs::create_directory(m_top / "shared");
@@ -109,7 +123,10 @@ protected:
 
     std::string Shared(const std::string& name = {}) const { return (m_top / "shared" / name).string(); }
     std::string Private(const std::string& name) const { return (m_top / "private" / name).string(); }
-    static void GiveAway(const std::string& path) { ASSERT_EQ(::lchown(path.c_str(), kOther, kOther), 0) << path; }
+    static void GiveAway(const std::string& path)
+    {
+        ASSERT_EQ(::lchown(path.c_str(), kOther, kOther), 0) << path;
+    }
     void PlantLink(const std::string& name, const std::string& target) const
     {
         fs::create_symlink(target, Shared(name));
@@ -184,7 +201,9 @@ TEST_F(PlantedFiles, LinksOfTheUserOrTheFolderOwnerAreFollowed)
 TEST_F(PlantedFiles, TheUsersOwnPipeInASharedFolderIsStillWritten)
 {
     ASSERT_EQ(::mkfifo(Shared("mine").c_str(), 0600), 0);
-    EXPECT_EQ(ErrorOf([&] { WriteWholeFile(Shared("mine"), "x", { .kind = "data file", .waitForPipeReader = false }); }),
+    EXPECT_EQ(ErrorOf([&] {
+        WriteWholeFile(Shared("mine"), "x", { .kind = "data file", .waitForPipeReader = false });
+    }),
         "Cannot write the data file " + Shared("mine") + ": it is a named pipe that no program reads");
 }
 
