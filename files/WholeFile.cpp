@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -63,15 +65,57 @@ int WriteAll(int fd, std::string_view content)
     return 0;
 }
 
+// A temporary file's name: the target's name, a dot, kRandomLength of
+// kLetters and kSuffix.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomLength = 10;
+constexpr char kSuffix[] = ".tmp";
+
+bool IsTemporaryName(std::string_view name)
+{
+    constexpr std::size_t kTail = 1 + kRandomLength + (sizeof kSuffix - 1);
+    if (name.size() <= kTail || !name.ends_with(kSuffix) || name[name.size() - kTail] != '.')
+        return false;
+    const std::string_view random = name.substr(name.size() - kTail + 1, kRandomLength);
+    return random.find_first_not_of(kLetters) == std::string_view::npos;
+}
+
+// When this program started: a temporary file older than that belongs to
+// an earlier run.
+const std::time_t g_runStart = std::time(nullptr);
+
+// Removes what an earlier run left in folder when it was ended by a signal
+// that no handler sees (SIGKILL) or by a crash: files of Kelvane's
+// temporary naming that belong to the user and were last written before
+// this run started. A file of a run still writing is newer, or another
+// user's.
+void RemoveStaleTemporaries(int folder)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat status { };
+        if (IsTemporaryName(entry->d_name)
+            && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && status.st_uid == user && status.st_mtime < g_runStart)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 // A new file of mode kNewFileMode in folder (a descriptor), named after base with a random
 // part that no other writer uses, created exclusively and never through a
 // link planted under that name. Returns its descriptor, -1 with errno set
 // on failure.
 int CreateTemporary(int folder, const std::string& base, std::string& name)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static constexpr std::size_t kRandomLength = 10;
-    static constexpr char kSuffix[] = ".tmp";
     // The temporary name fits where the target's name fits.
     const std::size_t room = NAME_MAX - 1 - kRandomLength - (sizeof kSuffix - 1);
     thread_local std::mt19937_64 random { std::random_device {}() };
@@ -81,8 +125,8 @@ int CreateTemporary(int folder, const std::string& base, std::string& name)
         for (std::size_t i = 0; i < kRandomLength; ++i)
             name += kLetters[letter(random)];
         name += kSuffix;
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-            kNewFileMode);
+        const int fd = ::openat(folder, name.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -134,7 +178,8 @@ struct WholeFileWriter::State {
     {
         const int wait = options.waitForPipeReader ? 0 : O_NONBLOCK;
         const int follow = walked.throughProcessLink ? 0 : O_NOFOLLOW;
-        file.reset(::openat(walked.folder.get(), walked.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait | follow));
+        file.reset(::openat(
+            walked.folder.get(), walked.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait | follow));
         if (file.get() < 0) {
             if (errno == ENXIO && wait != 0)
                 Fail("it is a named pipe that no program reads", ENXIO);
@@ -161,6 +206,7 @@ struct WholeFileWriter::State {
         // would let a rename replace it.
         if (old && ::faccessat(walked.folder.get(), walked.name.c_str(), W_OK, AT_EACCESS) != 0)
             Fail(errno);
+        RemoveStaleTemporaries(walked.folder.get());
         {
             const detail::RemovalSignalsBlocked blocked;
             std::string name;
@@ -274,8 +320,8 @@ void WholeFileWriter::Commit()
     m_state->Commit();
 }
 
-FileError::FileError(FileAccess access, std::string_view kind, const std::string& path, const std::string& reason,
-    int code, bool plantedByAnotherUser)
+FileError::FileError(FileAccess access, std::string_view kind, const std::string& path,
+    const std::string& reason, int code, bool plantedByAnotherUser)
     : std::runtime_error(std::string(access == FileAccess::Read ? "Cannot read the " : "Cannot write the ")
         + std::string(kind) + ' ' + path + ": " + reason)
     , m_path(path)
@@ -300,7 +346,8 @@ FileDescriptor OpenForReading(const std::string& path, std::string_view kind, in
     CheckWalkedFile(walked, path, FileAccess::Read, kind);
     const char* name = walked.name.empty() ? "." : walked.name.c_str();
     const int follow = walked.throughProcessLink ? 0 : O_NOFOLLOW;
-    FileDescriptor file(::openat(walked.folder.get(), name, O_RDONLY | O_NOCTTY | O_CLOEXEC | follow | flags));
+    FileDescriptor file(
+        ::openat(walked.folder.get(), name, O_RDONLY | O_NOCTTY | O_CLOEXEC | follow | flags));
     struct stat opened { };
     if (file.get() < 0 || ::fstat(file.get(), &opened) != 0) {
         const int code = errno;

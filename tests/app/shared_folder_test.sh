@@ -251,7 +251,6 @@ desktop_data_file() {
   after=$(fingerprint)
   [ "$before" = "$after" ] || fail "desktop: files changed: $(diff <(echo "$before") <(echo "$after") || true)"
   [ "$(readlink "$shared/Kelvane.txt")" = "$top/planter/theirs.txt" ] || fail "desktop: the planted link was replaced"
-  grep -q "$link_reason" "$scratch/desktop.log" 2>/dev/null || true
 }
 
 settings_text() {
