@@ -110,11 +110,24 @@ double ParseScoreText(const std::string& text, const std::string& caption)
             value = 0.0;
         }
     }
-    if (!accepted) {
-        EntryErrorFlag = true;
-        ShowWarning("INPUT ERROR\r(  " + caption + "  " + text + "  )" + kNumericOnlyLines);
-    }
+    if (!accepted)
+        RefuseScoreText(text, caption);
     return negative ? -value : value;
+}
+
+bool HasBlankInside(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const std::size_t blank = text.find(' ', first);
+    return blank != std::string::npos && text.find_first_not_of(' ', blank) != std::string::npos;
+}
+
+void RefuseScoreText(const std::string& text, const std::string& caption)
+{
+    EntryErrorFlag = true;
+    ShowWarning("INPUT ERROR\r(  " + caption + "  " + text + "  )" + kNumericOnlyLines);
 }
 
 bool CheckIndexRange(int index, const std::string& caption, double x)

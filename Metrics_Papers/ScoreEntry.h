@@ -34,6 +34,16 @@ std::string LimitScoreLength(const std::string& text);
 // warning that quotes the caption and the text, and the result has no meaning.
 double ParseScoreText(const std::string& text, const std::string& caption);
 
+// True when a blank stands between two other characters of text ("1 0 0",
+// "8 5"): ParseScoreText would skip it and read another number than the one
+// written. The worksheet's fields take no blank; texts from elsewhere (a
+// command line, a batch cell) may hold one.
+bool HasBlankInside(const std::string& text);
+
+// Refuses text as ParseScoreText refuses a text it cannot read: sets
+// EntryErrorFlag and shows the warning that quotes the caption and the text.
+void RefuseScoreText(const std::string& text, const std::string& caption);
+
 // True when x lies in the valid range of Index `index` (1 to 6, in Index
 // order; both limits included). Otherwise shows a warning with the caption,
 // x formatted "%3.3f" with the regional decimal separator and the Index's

@@ -82,13 +82,21 @@ void CsvReader::FinishLineBreak(int c)
     ++m_line;
 }
 
-void CsvReader::SkipLine()
+void CsvReader::SkipLine(std::string& error)
 {
-    for (int c = Get(); c != kEnd; c = Get())
+    std::size_t skipped = 0;
+    for (int c = Get(); c != kEnd; c = Get()) {
         if (IsLineBreak(c)) {
             FinishLineBreak(c);
             return;
         }
+        if (++skipped > kCsvMaxLineBytes) {
+            m_stopped = true;
+            error += "; the line goes on past " + std::to_string(kCsvMaxLineBytes)
+                + " bytes, so reading stops there";
+            return;
+        }
+    }
 }
 
 // The header line is short; its first line break ends the look, so a
@@ -119,14 +127,14 @@ bool CsvReader::Next(CsvRecord& record)
     record.cells.clear();
     record.error.clear();
     record.line = m_line;
-    if (Peek() == kEnd)
+    if (m_stopped || Peek() == kEnd)
         return false;
 
     std::string cell;
     const auto fail = [&](std::string what) {
         record.error = std::move(what);
         record.cells.clear();
-        SkipLine();
+        SkipLine(record.error);
         return true;
     };
     const auto endCell = [&]() {
@@ -159,7 +167,7 @@ bool CsvReader::Next(CsvRecord& record)
                     // Reading goes on at the line after the quote's own.
                     const auto lineEnd = std::find_if(raw.begin(), raw.end(), IsLineBreak);
                     if (lineEnd == raw.end()) {
-                        SkipLine();
+                        SkipLine(record.error);
                         return true;
                     }
                     auto rest = lineEnd + 1;

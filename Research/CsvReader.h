@@ -21,6 +21,11 @@ namespace kelvane {
 
 inline constexpr std::size_t kCsvMaxCellBytes = 4096;
 inline constexpr std::size_t kCsvMaxCells = 256;
+// A refused line is skipped up to the length of the longest record the
+// limits allow (every cell quoted, every quote doubled, and a separator).
+// A line that goes on past it is no spreadsheet's (an endless line from a
+// pipe): the record says so and reading stops there.
+inline constexpr std::size_t kCsvMaxLineBytes = kCsvMaxCells * (2 * kCsvMaxCellBytes + 3);
 
 struct CsvRecord {
     std::vector<std::string> cells;
@@ -57,8 +62,10 @@ private:
     int Get();
     int Peek();
     bool Fill();
-    // Takes the rest of the line, up to and including its line break.
-    void SkipLine();
+    // Takes the rest of the line, up to and including its line break, and
+    // at most kCsvMaxLineBytes of it; past that it stops the reading and
+    // adds the reason to error.
+    void SkipLine(std::string& error);
     // After a line break character c: takes the LF of a CR LF pair.
     void FinishLineBreak(int c);
     void PushBack(const std::string& text);
@@ -70,6 +77,7 @@ private:
     std::size_t m_pos = 0;
     std::uint64_t m_bytesRead = 0;
     long m_line = 1;
+    bool m_stopped = false;
     char m_separator = ',';
     std::string m_encodingProblem;
 };

@@ -7,8 +7,9 @@ namespace kelvane {
 enum class ExitStatus {
     // The report or every record was written, or the usage text or version.
     Done = 0,
-    // An error while computing, or output (standard output, --output,
-    // --pdf, --chart) that cannot be written.
+    // An error while computing, output (standard output, --output, --pdf,
+    // --chart) that cannot be written, or a file named on the command line
+    // that another user may have planted in a shared folder.
     Failed = 1,
     // Bad arguments; a score the worksheet refuses or fewer than two of the
     // first five Indexes; a notes or batch file that cannot be read or used.

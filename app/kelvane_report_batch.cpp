@@ -3,13 +3,18 @@
 #include "Research/BatchRun.h"
 #include "Research/ProgressText.h"
 #include "app/kelvane_report_output.h"
+#include "files/WholeFile.h"
 
+#include <array>
 #include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <fcntl.h>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvane {
 namespace {
@@ -49,26 +54,59 @@ private:
     std::chrono::steady_clock::time_point m_shown {};
 };
 
-// Opens the batch file; false with the reason. A folder opens but cannot be
-// read, so it is named as what it is.
-bool OpenBatchFile(const std::string& path, std::ifstream& file, std::uint64_t& size, std::string& reason)
+// A stream buffer reading a file descriptor it owns.
+class DescriptorReader final : public std::streambuf {
+public:
+    explicit DescriptorReader(FileDescriptor file)
+        : m_file(std::move(file))
+    {
+    }
+
+protected:
+    int_type underflow() override
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_file.get(), m_buffer.data(), m_buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return traits_type::eof();
+            setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + got);
+            return traits_type::to_int_type(m_buffer[0]);
+        }
+    }
+
+private:
+    FileDescriptor m_file;
+    std::array<char, 65536> m_buffer {};
+};
+
+// Opens the batch file through the shared-folder rule; nothing, with the
+// error, when it cannot be read. A folder opens but cannot be read, so it
+// is named as what it is. A named pipe is opened without waiting for a
+// writer, then read as it comes.
+std::unique_ptr<DescriptorReader> OpenBatchFile(
+    const std::string& path, std::uint64_t& size, std::string& reason, bool& planted)
 {
-    struct stat status { };
-    if (::stat(path.c_str(), &status) != 0) {
-        reason = SystemReason(errno);
-        return false;
+    try {
+        FileDescriptor file = OpenForReading(path, "batch file", O_NONBLOCK);
+        struct stat status { };
+        if (::fstat(file.get(), &status) != 0) {
+            reason = SystemReason(errno);
+            return nullptr;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            reason = "it is a folder, not a file";
+            return nullptr;
+        }
+        ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+        size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+        return std::make_unique<DescriptorReader>(std::move(file));
+    } catch (const FileError& error) {
+        reason = error.reason();
+        planted = error.plantedByAnotherUser();
+        return nullptr;
     }
-    if (S_ISDIR(status.st_mode)) {
-        reason = "it is a folder, not a file";
-        return false;
-    }
-    file.open(path, std::ios::binary);
-    if (!file.is_open()) {
-        reason = SystemReason(errno);
-        return false;
-    }
-    size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    return true;
 }
 
 std::string RowsText(long rows)
@@ -79,18 +117,22 @@ std::string RowsText(long rows)
 } // namespace
 
 ExitStatus RunBatchCommand(const ReportCommand& command, std::istream& standardInput, std::ostream& out,
-    std::ostream& err, bool errIsTerminal)
+    std::ostream& err, bool errIsTerminal, const std::function<bool()>& finishOutput)
 {
-    std::ifstream file;
+    std::unique_ptr<DescriptorReader> fileReader;
+    std::istream file(nullptr);
     const bool fromStandardInput = command.batchFile == "-";
     const std::string inputName = fromStandardInput ? std::string("standard input") : command.batchFile;
     std::uint64_t inputSize = 0;
     if (!fromStandardInput) {
         std::string reason;
-        if (!OpenBatchFile(command.batchFile, file, inputSize, reason)) {
+        bool planted = false;
+        fileReader = OpenBatchFile(command.batchFile, inputSize, reason, planted);
+        if (!fileReader) {
             err << "Cannot read the batch file " << command.batchFile << ": " << reason << '\n';
-            return ExitStatus::Refused;
+            return planted ? ExitStatus::Failed : ExitStatus::Refused;
         }
+        file.rdbuf(fileReader.get());
     }
     std::istream& in = fromStandardInput ? standardInput : file;
 
@@ -120,6 +162,8 @@ ExitStatus RunBatchCommand(const ReportCommand& command, std::istream& standardI
         err << "Reading the batch file " << inputName << " failed after " << RowsText(summary.rows) << '\n';
         return ExitStatus::Failed;
     }
+    if (!finishOutput())
+        return ExitStatus::Failed;
     if (summary.failed > 0)
         err << summary.failed << " of " << RowsText(summary.rows)
             << " failed with an error while computing; each has an error record.\n";

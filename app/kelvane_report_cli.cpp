@@ -2,11 +2,13 @@
 
 #include "app/kelvane_report_batch.h"
 #include "app/kelvane_report_output.h"
+#include "files/SharedFolderRule.h"
 
 #ifdef KELVANE_REPORT_FILES
 #include "app/kelvane_report_files.h"
 #endif
 
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -28,18 +30,51 @@ ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::
         std::vector<ComputedReport> computed;
         for (const ComputeResult& run : report.computes)
             computed.push_back({ run.lines, run.run, run.options });
-        if (!WriteReportFiles(computed, command.pdfFile, command.chartFile, err))
+        if (!WriteReportFiles(
+                computed, command.pdfFile, command.chartFile, command.decimalComma ? ',' : '.', err))
             return ExitStatus::Failed;
     }
 #endif
     return ExitStatus::Done;
 }
 
-ExitStatus RunCommandTo(
-    const ReportCommand& command, std::ostream& out, std::ostream& err, bool errIsTerminal)
+// Every file the command names, checked by the shared-folder rule before
+// any is read or written, so that a refused one leaves all of them as they
+// were. Other faults are left to the reads and writes, which name them.
+bool PassesSharedFolderRule(const ReportCommand& command, std::ostream& err)
 {
-    return command.batchFile.empty() ? RunCaseCommand(command, out, err)
-                                     : RunBatchCommand(command, std::cin, out, err, errIsTerminal);
+    const struct {
+        const std::string& path;
+        FileAccess access;
+        const char* kind;
+    } files[] = {
+        { command.notesFile, FileAccess::Read, "notes file" },
+        { command.batchFile, FileAccess::Read, "batch file" },
+        { command.outputFile, FileAccess::Write, "output file" },
+        { command.pdfFile, FileAccess::Write, "file" },
+        { command.chartFile, FileAccess::Write, "file" },
+    };
+    for (const auto& file : files) {
+        if (file.path.empty() || file.path == "-")
+            continue;
+        try {
+            CheckSharedFolderRule(file.path, file.access, file.kind);
+        } catch (const FileError& error) {
+            if (error.plantedByAnotherUser()) {
+                err << error.what() << '\n';
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+ExitStatus RunCommandTo(const ReportCommand& command, std::ostream& out, std::ostream& err,
+    bool errIsTerminal, const std::function<bool()>& finishOutput)
+{
+    return command.batchFile.empty()
+        ? RunCaseCommand(command, out, err)
+        : RunBatchCommand(command, std::cin, out, err, errIsTerminal, finishOutput);
 }
 
 } // namespace
@@ -47,23 +82,33 @@ ExitStatus RunCommandTo(
 ExitStatus RunReportCommand(
     const ReportCommand& command, std::ostream& out, std::ostream& err, bool errIsTerminal)
 {
+    if (!PassesSharedFolderRule(command, err))
+        return ExitStatus::Failed;
+    // Standard output is checked by the caller once more, which names it.
     if (command.outputFile.empty())
-        return RunCommandTo(command, out, err, errIsTerminal);
+        return RunCommandTo(
+            command, out, err, errIsTerminal, [&out] { return static_cast<bool>(out.flush()); });
     std::string problem;
     const std::unique_ptr<OutputFile> file = OutputFile::Open(command.outputFile, problem);
     if (!file) {
         err << "Cannot write the output file " << command.outputFile << ": " << problem << '\n';
         return ExitStatus::Failed;
     }
-    const ExitStatus status = RunCommandTo(command, file->stream(), err, errIsTerminal);
+    bool committed = false;
+    const auto commit = [&] {
+        committed = true;
+        if (file->Commit(problem))
+            return true;
+        err << "Cannot write the output file " << command.outputFile << ": " << problem << '\n';
+        return false;
+    };
+    const ExitStatus status = RunCommandTo(command, file->stream(), err, errIsTerminal, commit);
+    if (committed)
+        return status;
     // A run that stopped for another reason than the output leaves no file.
     if (status != ExitStatus::Done && status != ExitStatus::RowsRefused && file->stream().good())
         return status;
-    if (!file->Commit(problem)) {
-        err << "Cannot write the output file " << command.outputFile << ": " << problem << '\n';
-        return ExitStatus::Failed;
-    }
-    return status;
+    return commit() ? status : ExitStatus::Failed;
 }
 
 ExitStatus RunKelvaneReport(

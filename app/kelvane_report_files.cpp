@@ -3,6 +3,7 @@
 #include "ProfileChart/core/ChartCaption.h"
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
+#include "numfmt/NumberFormat.h"
 
 #include <QGuiApplication>
 
@@ -46,9 +47,12 @@ bool IsChartFileName(const std::string& path)
 }
 
 bool WriteReportFiles(const std::vector<ComputedReport>& reports, const std::string& pdfPath,
-    const std::string& chartPath, std::ostream& err)
+    const std::string& chartPath, char decimalSeparator, std::ostream& err)
 {
     const std::unique_ptr<QGuiApplication> qt = StartQtIfNeeded();
+    // One separator per document: the chart page and the chart file show
+    // the report's.
+    const DecimalSeparatorScope separator(decimalSeparator);
     std::vector<ReportSection> sections;
     for (const ComputedReport& report : reports) {
         QStringList text;

@@ -26,9 +26,10 @@ struct ComputedReport {
 };
 
 // Writes the reports to pdfPath, each followed by its chart's page, and the
-// chart of the last one to chartPath; an empty path writes nothing. Returns
-// false after telling err what could not be written.
+// chart of the last one to chartPath; an empty path writes nothing. The
+// charts' numbers take the reports' decimal separator. Returns false after
+// telling err what could not be written.
 bool WriteReportFiles(const std::vector<ComputedReport>& reports, const std::string& pdfPath,
-    const std::string& chartPath, std::ostream& err);
+    const std::string& chartPath, char decimalSeparator, std::ostream& err);
 
 } // namespace kelvane

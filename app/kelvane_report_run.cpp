@@ -16,14 +16,16 @@ namespace {
 // refused without being read whole.
 constexpr std::size_t kMaxNotesFileBytes = 1 << 20;
 
-// The notes file's content; false with the reason when it cannot be read.
-bool ReadNotesFile(const std::string& path, std::string& content, std::string& reason)
+// The notes file's content; false with the reason when it cannot be read,
+// and with planted true when another user may have put it there.
+bool ReadNotesFile(const std::string& path, std::string& content, std::string& reason, bool& planted)
 {
     try {
         content = ReadWholeFile(path, kMaxNotesFileBytes, "notes file");
         return true;
     } catch (const FileError& error) {
         reason = error.reason();
+        planted = error.plantedByAnotherUser();
         return false;
     }
 }
@@ -101,9 +103,10 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
     if (!command.notesFile.empty()) {
         std::string content;
         std::string problem;
-        if (!ReadNotesFile(command.notesFile, content, problem)) {
+        bool planted = false;
+        if (!ReadNotesFile(command.notesFile, content, problem, planted)) {
             err << "Cannot read the notes file " << command.notesFile << ": " << problem << '\n';
-            report.status = ExitStatus::Refused;
+            report.status = planted ? ExitStatus::Failed : ExitStatus::Refused;
             return report;
         }
         if (!NotesFromFileText(content, options.notesLines, problem)) {

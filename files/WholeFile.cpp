@@ -1,11 +1,15 @@
 #include "files/WholeFile.h"
 
+#include "files/FileDescriptor.h"
+#include "files/SharedFolderRule.h"
 #include "files/detail/PendingTemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -45,41 +49,6 @@ std::string SizeText(std::size_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        close();
-        m_fd = fd;
-    }
-    // Closes the file and returns close()'s errno, 0 when it succeeded (or
-    // there was none): on some file systems the data reach the disk only
-    // then.
-    int close()
-    {
-        if (m_fd < 0)
-            return 0;
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int m_fd;
-};
-
 // Writes every byte, resuming after interruptions and partial writes; the
 // errno of the failure, 0 on success.
 int WriteAll(int fd, std::string_view content)
@@ -96,35 +65,68 @@ int WriteAll(int fd, std::string_view content)
     return 0;
 }
 
-// A file's folder and name: "." for a name without one, "/" for the root.
-std::pair<std::string, std::string> FolderAndName(const std::string& path)
+// A temporary file's name: the target's name, a dot, kRandomLength of
+// kLetters and kSuffix.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kRandomLength = 10;
+constexpr char kSuffix[] = ".tmp";
+
+bool IsTemporaryName(std::string_view name)
 {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return { ".", path };
-    return { path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1) };
+    constexpr std::size_t kTail = 1 + kRandomLength + (sizeof kSuffix - 1);
+    if (name.size() <= kTail || !name.ends_with(kSuffix) || name[name.size() - kTail] != '.')
+        return false;
+    const std::string_view random = name.substr(name.size() - kTail + 1, kRandomLength);
+    return random.find_first_not_of(kLetters) == std::string_view::npos;
 }
 
-// A new file of mode kNewFileMode in folder, named after base with a random
+// When this program started: a temporary file older than that belongs to
+// an earlier run.
+const std::time_t g_runStart = std::time(nullptr);
+
+// Removes what an earlier run left in folder when it was ended by a signal
+// that no handler sees (SIGKILL) or by a crash: files of Kelvane's
+// temporary naming that belong to the user and were last written before
+// this run started. A file of a run still writing is newer, or another
+// user's.
+void RemoveStaleTemporaries(int folder)
+{
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (!entries) {
+        ::close(listing);
+        return;
+    }
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(entries)) {
+        struct stat status { };
+        if (IsTemporaryName(entry->d_name)
+            && ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && status.st_uid == user && status.st_mtime < g_runStart)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
+// A new file of mode kNewFileMode in folder (a descriptor), named after base with a random
 // part that no other writer uses, created exclusively and never through a
 // link planted under that name. Returns its descriptor, -1 with errno set
 // on failure.
-int CreateTemporary(const std::string& folder, const std::string& base, std::string& name)
+int CreateTemporary(int folder, const std::string& base, std::string& name)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static constexpr std::size_t kRandomLength = 10;
-    static constexpr char kSuffix[] = ".tmp";
     // The temporary name fits where the target's name fits.
     const std::size_t room = NAME_MAX - 1 - kRandomLength - (sizeof kSuffix - 1);
     thread_local std::mt19937_64 random { std::random_device {}() };
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + '/' + base.substr(0, room) + '.';
+        name = base.substr(0, room) + '.';
         for (std::size_t i = 0; i < kRandomLength; ++i)
             name += kLetters[letter(random)];
         name += kSuffix;
-        const int fd = ::open(
-            name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+        const int fd = ::openat(folder, name.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kNewFileMode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -152,55 +154,43 @@ struct WholeFileWriter::State {
 
     void Open()
     {
-        target = path;
-        struct stat status { };
-        if (::lstat(target.c_str(), &status) != 0) {
-            if (errno != ENOENT)
-                Fail(errno);
+        walked = WalkPath(path, FileAccess::Write, kind);
+        CheckWalkedFile(walked, path, FileAccess::Write, kind);
+        if (!walked.danglingLink.empty() && !walked.exists)
+            Fail("it is a link to " + walked.danglingLink + ", which does not exist");
+        if (!walked.exists) {
             OpenTemporary(nullptr);
             return;
         }
-        if (S_ISLNK(status.st_mode)) {
-            target = LinkTarget();
-            if (::stat(target.c_str(), &status) != 0)
-                Fail(errno);
-        }
-        if (S_ISDIR(status.st_mode))
+        if (walked.name.empty() || S_ISDIR(walked.status.st_mode))
             Fail(EISDIR);
-        if (S_ISREG(status.st_mode))
-            OpenTemporary(&status);
+        if (S_ISREG(walked.status.st_mode) && !walked.throughProcessLink)
+            OpenTemporary(&walked.status);
         else
             OpenInPlace();
     }
 
-    // The file a symbolic link leads to, through any further links.
-    std::string LinkTarget()
-    {
-        const std::unique_ptr<char, decltype(&std::free)> resolved(
-            ::realpath(path.c_str(), nullptr), &std::free);
-        if (resolved)
-            return resolved.get();
-        const int code = errno;
-        if (code != ENOENT)
-            Fail(code);
-        char link[PATH_MAX];
-        const ssize_t length = ::readlink(path.c_str(), link, sizeof link);
-        if (length < 0)
-            Fail(errno);
-        Fail("it is a link to " + std::string(link, static_cast<std::size_t>(length))
-            + ", which does not exist");
-    }
-
     // A device or a pipe takes the content as it comes: replacing it with a
-    // regular file would destroy it.
+    // regular file would destroy it. The name is opened as the walk found
+    // it, never through a link put there since, and what was opened is
+    // checked again.
     void OpenInPlace()
     {
         const int wait = options.waitForPipeReader ? 0 : O_NONBLOCK;
-        file.reset(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait));
+        const int follow = walked.throughProcessLink ? 0 : O_NOFOLLOW;
+        file.reset(::openat(
+            walked.folder.get(), walked.name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | wait | follow));
         if (file.get() < 0) {
             if (errno == ENXIO && wait != 0)
                 Fail("it is a named pipe that no program reads", ENXIO);
             Fail(errno);
+        }
+        struct stat opened { };
+        if (::fstat(file.get(), &opened) != 0)
+            Fail(errno);
+        if (!walked.throughProcessLink) {
+            walked.status = opened;
+            CheckWalkedFile(walked, path, FileAccess::Write, kind);
         }
         // Only the opening was not to wait: a reader takes the content at
         // its own pace.
@@ -208,26 +198,24 @@ struct WholeFileWriter::State {
             ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
     }
 
-    // A temporary file beside target, to be renamed over it. old is
-    // target's status, null when there is no file yet.
+    // A temporary file beside the walk's last name, to be renamed over it.
+    // old is that name's status, null when there is no file yet.
     void OpenTemporary(const struct stat* old)
     {
-        const auto [folder, base] = FolderAndName(target);
-        if (base.empty())
-            Fail(EISDIR);
         // A file the user made read-only stays as it is, though the folder
         // would let a rename replace it.
-        if (old && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        if (old && ::faccessat(walked.folder.get(), walked.name.c_str(), W_OK, AT_EACCESS) != 0)
             Fail(errno);
+        RemoveStaleTemporaries(walked.folder.get());
         {
             const detail::RemovalSignalsBlocked blocked;
             std::string name;
-            const int fd = CreateTemporary(folder, base, name);
+            const int fd = CreateTemporary(walked.folder.get(), walked.name, name);
             if (fd < 0)
                 Fail(errno);
             file.reset(fd);
             temporary = name;
-            pending.emplace(temporary);
+            pending.emplace(walked.folderPath + '/' + temporary);
         }
         if (old)
             KeepOwnerAndMode(*old);
@@ -265,12 +253,24 @@ struct WholeFileWriter::State {
             Fail(code);
         if (temporary.empty())
             return;
-        if (::rename(temporary.c_str(), target.c_str()) != 0)
+        // What another user may have put under the name since the walk is
+        // not replaced either; a rename replaces a link, never its target.
+        struct stat now { };
+        if (::fstatat(walked.folder.get(), walked.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+            const SharedFolderVerdict verdict = S_ISLNK(now.st_mode)
+                ? LinkVerdict(walked.folderStatus, now, ::geteuid())
+                : FileVerdict(walked.folderStatus, now, ::geteuid(), FileAccess::Write);
+            if (verdict != SharedFolderVerdict::Allowed) {
+                RemoveTemporary();
+                throw FileError(FileAccess::Write, kind, path, VerdictReason(verdict), 0, true);
+            }
+        }
+        if (::renameat(walked.folder.get(), temporary.c_str(), walked.folder.get(), walked.name.c_str()) != 0)
             Fail(errno);
         temporary.clear();
         pending.reset();
         // The new name reaches the disk with the folder.
-        Descriptor directory(::open(FolderAndName(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor directory(::openat(walked.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (directory.get() >= 0)
             ::fsync(directory.get());
     }
@@ -280,7 +280,7 @@ struct WholeFileWriter::State {
         if (temporary.empty())
             return;
         file.close();
-        ::unlink(temporary.c_str());
+        ::unlinkat(walked.folder.get(), temporary.c_str(), 0);
         temporary.clear();
         pending.reset();
     }
@@ -288,10 +288,10 @@ struct WholeFileWriter::State {
     const std::string path;
     const std::string kind;
     const WriteOptions options;
-    std::string target;
-    std::string temporary; // empty when writing in place or when done
+    WalkedPath walked;
+    std::string temporary; // its name in walked.folder; empty when writing in place or when done
     std::optional<detail::PendingTemporaryFile> pending;
-    Descriptor file;
+    FileDescriptor file;
     std::string buffer;
 };
 
@@ -320,13 +320,14 @@ void WholeFileWriter::Commit()
     m_state->Commit();
 }
 
-FileError::FileError(
-    FileAccess access, std::string_view kind, const std::string& path, const std::string& reason, int code)
+FileError::FileError(FileAccess access, std::string_view kind, const std::string& path,
+    const std::string& reason, int code, bool plantedByAnotherUser)
     : std::runtime_error(std::string(access == FileAccess::Read ? "Cannot read the " : "Cannot write the ")
         + std::string(kind) + ' ' + path + ": " + reason)
     , m_path(path)
     , m_reason(reason)
     , m_code(code)
+    , m_planted(plantedByAnotherUser)
 {
 }
 
@@ -335,6 +336,29 @@ void WriteWholeFile(const std::string& path, std::string_view content, const Wri
     WholeFileWriter writer(path, options);
     writer.Write(content);
     writer.Commit();
+}
+
+FileDescriptor OpenForReading(const std::string& path, std::string_view kind, int flags)
+{
+    WalkedPath walked = WalkPath(path, FileAccess::Read, kind);
+    if (!walked.exists)
+        throw FileError(FileAccess::Read, kind, path, ErrnoText(ENOENT), ENOENT);
+    CheckWalkedFile(walked, path, FileAccess::Read, kind);
+    const char* name = walked.name.empty() ? "." : walked.name.c_str();
+    const int follow = walked.throughProcessLink ? 0 : O_NOFOLLOW;
+    FileDescriptor file(
+        ::openat(walked.folder.get(), name, O_RDONLY | O_NOCTTY | O_CLOEXEC | follow | flags));
+    struct stat opened { };
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0) {
+        const int code = errno;
+        throw FileError(FileAccess::Read, kind, path, ErrnoText(code), code);
+    }
+    if (!walked.throughProcessLink) {
+        WalkedPath found = std::move(walked);
+        found.status = opened;
+        CheckWalkedFile(found, path, FileAccess::Read, kind);
+    }
+    return file;
 }
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string_view kind)
@@ -346,9 +370,7 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes, std::st
         const int code = errno;
         fail(ErrnoText(code), code);
     };
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0)
-        failWithErrno();
+    const FileDescriptor file = OpenForReading(path, kind, O_NONBLOCK);
     struct stat status { };
     if (::fstat(file.get(), &status) != 0)
         failWithErrno();

@@ -1,37 +1,20 @@
 // Whole files, written so that a reader never sees half of one and read
 // without trusting what lies at the path: every file Kelvane writes (the
 // data file, reports, PDFs, charts) and the small files it reads whole go
-// through here. POSIX calls only, no Qt.
+// through here, every path walked by the shared-folder rule
+// (files/SharedFolderRule.h). POSIX calls only, no Qt.
 #pragma once
+
+#include "files/FileDescriptor.h"
+#include "files/FileError.h"
 
 #include <cstddef>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace kelvane {
-
-enum class FileAccess { Read, Write };
-
-// A file that could not be read or written: what() is "Cannot read the KIND
-// PATH: REASON" (or "write"), KIND naming the file's role ("file", "data
-// file"). code() is the errno value behind the reason, 0 when the reason is
-// Kelvane's own (a dangling link, a file too large).
-class FileError : public std::runtime_error {
-public:
-    FileError(FileAccess access, std::string_view kind, const std::string& path, const std::string& reason,
-        int code);
-    const std::string& path() const { return m_path; }
-    const std::string& reason() const { return m_reason; }
-    int code() const { return m_code; }
-
-private:
-    std::string m_path;
-    std::string m_reason;
-    int m_code;
-};
 
 // The mode of a file that Kelvane creates: the files hold a patient's
 // scores, so only their owner may read them.
@@ -86,6 +69,13 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The file at path opened for reading (O_RDONLY | flags), reached by the
+// shared-folder rule: a link or a named pipe that another user planted in a
+// folder others may write is refused. A missing file throws with code()
+// ENOENT; every failure throws FileError(FileAccess::Read, kind, path,
+// reason).
+FileDescriptor OpenForReading(const std::string& path, std::string_view kind, int flags = 0);
 
 // The content of the regular file at path, at most maxBytes long. The file is
 // opened without waiting (a named pipe never blocks the caller) and checked

@@ -16,7 +16,13 @@ ScoreFieldsResult ReadScoreFields(
             result.Scores_vec[i] = 100.0L;
             continue;
         }
-        const double value = ParseScoreText(text, caption);
+        // A blank between digits would be skipped by the parser, which reads
+        // "1 0 0" as 100: such a text is refused as "9-5" is.
+        double value = 0.0;
+        if (HasBlankInside(text))
+            RefuseScoreText(text, caption);
+        else
+            value = ParseScoreText(text, caption);
         if (EntryErrorFlag || !CheckIndexRange(i, caption, value)) {
             result.failedField = i;
             return result;

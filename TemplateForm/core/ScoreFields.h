@@ -1,6 +1,7 @@
 // The first step of an analysis run: reads the six score fields in Index
 // order. An empty field marks its Index as not available; any other text is
-// parsed and range-checked, and the first field that fails stops the reading.
+// parsed (a blank between its characters refuses it) and range-checked, and
+// the first field that fails stops the reading.
 #pragma once
 
 #include "TemplateForm/core/NormativeModel.h"

@@ -1,10 +1,12 @@
 #include "files/detail/PendingTemporaryFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <unistd.h>
 
@@ -13,7 +15,28 @@ namespace {
 
 // More than the writes that one program runs at the same time.
 constexpr int kSlotCount = 16;
-constexpr int kRemovalSignals[] = { SIGINT, SIGTERM, SIGHUP };
+// Every signal whose default action ends the program (signal(7): "Term" and
+// "Core"), SIGKILL and SIGSTOP apart, which no handler sees; the real-time
+// signals follow, their range known only at run time. A fault (SIGSEGV and
+// its kind) is never blocked: blocking it while it happens ends the program
+// without the handler.
+constexpr int kRemovalSignals[]
+    = { SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,
+          SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS };
+constexpr int kFaultSignals[] = { SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS };
+
+template <class Each> void ForEachRemovalSignal(Each each)
+{
+    for (const int signal : kRemovalSignals)
+        each(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        each(signal);
+}
+
+bool IsFault(int signal)
+{
+    return std::find(std::begin(kFaultSignals), std::end(kFaultSignals), signal) != std::end(kFaultSignals);
+}
 
 enum SlotState : int { kFree, kFilling, kPending };
 
@@ -42,17 +65,17 @@ void InstallHandlers()
 {
     static std::once_flag installed;
     std::call_once(installed, [] {
-        for (const int signal : kRemovalSignals) {
+        ForEachRemovalSignal([](int signal) {
             struct sigaction current { };
             if (::sigaction(signal, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0
                 || current.sa_handler != SIG_DFL)
-                continue;
+                return;
             struct sigaction removal { };
             removal.sa_handler = RemovePendingAndRaiseAgain;
             removal.sa_flags = SA_RESETHAND;
             sigfillset(&removal.sa_mask);
             ::sigaction(signal, &removal, nullptr);
-        }
+        });
     });
 }
 
@@ -62,8 +85,10 @@ RemovalSignalsBlocked::RemovalSignalsBlocked()
 {
     sigset_t blocked;
     sigemptyset(&blocked);
-    for (const int signal : kRemovalSignals)
-        sigaddset(&blocked, signal);
+    ForEachRemovalSignal([&blocked](int signal) {
+        if (!IsFault(signal))
+            sigaddset(&blocked, signal);
+    });
     pthread_sigmask(SIG_BLOCK, &blocked, &m_previous);
 }
 

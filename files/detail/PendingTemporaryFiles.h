@@ -1,5 +1,6 @@
 // The temporary files that a write has made and not yet renamed, removed
-// when SIGINT, SIGTERM or SIGHUP ends the program: a registry of their names
+// when a signal ends the program (any whose default action does so that a
+// handler can see): a registry of their names
 // in fixed slots that a signal handler may read (no allocation, no locks),
 // and a handler that unlinks them and lets the signal end the program as it
 // would have without it.

@@ -262,6 +262,35 @@ TEST(KelvaneReportBatch, BadRowsKeepTheirPlaceWithAnError)
     EXPECT_EQ(Json::parse(records.back())["options"]["criterion_percent"], 5.0);
 }
 
+// A blank between a score's characters refuses the row as "9-5" does; blanks
+// and tabs around the cell's text are not part of the score.
+TEST(KelvaneReportBatch, BlanksInsideAScoreRefuseTheRowAroundItAreAllowed)
+{
+    const struct {
+        const char* cell;
+        bool refused;
+    } cases[] = {
+        { "8 5", true },
+        { "\" 8 5 \"", true },
+        { "85. 5", true },
+        { "- 50", true },
+        { " 85", false },
+        { "85 ", false },
+        { "\t85\t", false },
+        { "\"  85  \"", false },
+    };
+    for (const auto& c : cases) {
+        const Outcome batch = RunTool({ "--batch",
+            BatchFile("blanks.csv", std::string("IM,VC\n") + c.cell + ",100\n"), "--format", "json" });
+        const std::string refusal = "INPUT ERROR (  Immediate Memory Index score:  ";
+        EXPECT_EQ(batch.status, c.refused ? ExitStatus::RowsRefused : ExitStatus::Done)
+            << c.cell << batch.err;
+        EXPECT_EQ(batch.out.find(refusal) != std::string::npos, c.refused) << c.cell << batch.out;
+    }
+    const Outcome tool = RunTool({ "--scores", " 85 ,100,,,," });
+    EXPECT_EQ(tool.status, ExitStatus::Done) << tool.err;
+}
+
 TEST(KelvaneReportBatch, HeaderProblemsAreUsageErrorsBeforeAnyOutput)
 {
     struct Case {

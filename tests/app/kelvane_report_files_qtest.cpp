@@ -11,6 +11,7 @@
 #include "tests/support/FileMode.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -119,6 +120,33 @@ private slots:
         }
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane report"));
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Creator")), QStringLiteral("Kelvane 1.0.0"));
+    }
+
+    // One decimal separator per document: with --decimal-comma the chart
+    // page and the chart file write "PR 4,2" as the report pages write
+    // their numbers, as the desktop does under a comma locale.
+    void decimalCommaReachesTheChartPageAndTheChartFile()
+    {
+        const Run run = RunTool({ "--scores", kScores, "--decimal-comma", "--pdf", path("comma.pdf"),
+            "--chart", path("comma.svg") });
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QString());
+        const QList<QStringList> pages = withoutFooters(pdfPages(path("comma.pdf")));
+        QVERIFY(!pages.isEmpty());
+        const QString chartPage = simplifiedNonEmpty(pages.back()).join(QLatin1Char('\n'));
+        QVERIFY2(chartPage.contains(QLatin1String("PR 4,2")), qPrintable(chartPage));
+        QVERIFY2(!chartPage.contains(QLatin1String("PR 4.2")), qPrintable(chartPage));
+        QFile svg(path("comma.svg"));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QString svgText = QString::fromUtf8(svg.readAll());
+        QVERIFY(svgText.contains(QLatin1String("PR 4,2")));
+        QVERIFY(!svgText.contains(QLatin1String("PR 4.2")));
+        // The point stays without the option.
+        const Run point = RunTool({ "--scores", kScores, "--chart", path("point.svg") });
+        QCOMPARE(point.status, 0);
+        QFile pointSvg(path("point.svg"));
+        QVERIFY(pointSvg.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(pointSvg.readAll()).contains(QLatin1String("PR 4.2")));
     }
 
     void svgHoldsOneBarPerGivenIndexAtTheModelsPlaces()

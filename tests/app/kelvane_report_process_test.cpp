@@ -139,6 +139,11 @@ TEST(KelvaneReportProcess, StandardOutputThatCannotBeWrittenEndsWithStatus1AndTh
             "Cannot write to standard output: Bad file descriptor\n" },
         { "output file on a full device", { "--scores", "85,100,92,104,96,94", "--output", "/dev/full" },
             Output::DevNull, "Cannot write the output file /dev/full: No space left on device\n" },
+        // The refused row's error record was never written: no line counts
+        // it.
+        { "batch with a refused row, output file on a full device",
+            { "--batch", batch, "--format", "json", "--quiet", "--output", "/dev/full" }, Output::DevNull,
+            "Cannot write the output file /dev/full: No space left on device\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

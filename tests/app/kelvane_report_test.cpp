@@ -81,6 +81,11 @@ const RefusalCase kRefusals[] = {
         "Analysis cannot proceed as scores must be available for at least two Indexes (excluding the Total "
         "Scale "
         "Index)\n" },
+    // The parser would skip the blanks and compute with 100.
+    { "BlankInsideAScore", { "--scores", "85,1 0 0,92,104,96,94" },
+        "INPUT ERROR\n(  Visuospatial/Constructional Index score:  1 0 0  )\n\nEnter numeric data only.\n" },
+    { "BlankAfterTheMinus", { "--scores", "- 50,,92,104,96,94" },
+        "INPUT ERROR\n(  Immediate Memory Index score:  - 50  )\n\nEnter numeric data only.\n" },
     { "LongerThanAField", { "--scores", "85,100.255,92,104,96,94" },
         "Maximum length of input is 6 characters.\n" },
     { "NotesFileMissing", { "--scores", "85,100,92,104,96,94", "--notes", "/nonexistent/notes.txt" },

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -369,7 +370,11 @@ TEST_F(WholeFileTest, ConcurrentWritersNeverShowAReaderAnythingButAWholeVersion)
 // the file is gone, and the signal ended the child as it would have.
 TEST_F(WholeFileTest, ARegisteredTemporaryFileIsRemovedWhenASignalEndsTheProgram)
 {
-    for (const int signal : { SIGINT, SIGTERM, SIGHUP }) {
+    // Every signal whose default action ends a program, as signal(7) lists
+    // them, and the real-time ones; the faults apart, which sanitizers
+    // handle themselves.
+    for (const int signal : { SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+             SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX }) {
         const std::string pending = At("Kelvane.txt.pending.tmp");
         const std::string finished = At("Kelvane.txt.finished.tmp");
         Put(pending, "half", 0600);
@@ -390,6 +395,30 @@ TEST_F(WholeFileTest, ARegisteredTemporaryFileIsRemovedWhenASignalEndsTheProgram
         EXPECT_TRUE(fs::exists(finished)) << signal;
         fs::remove(finished);
     }
+}
+
+// What a run ended by SIGKILL left (a temporary file that no handler could
+// remove) goes at the next write into that folder; a temporary file of a
+// run still writing (newer than this run), a name of another shape and a
+// folder are left alone.
+TEST_F(WholeFileTest, StaleTemporaryFilesOfAnEarlierRunGoAtTheNextWrite)
+{
+    const auto putOld = [&](const std::string& name) {
+        Put(At(name), "half a batch", 0600);
+        const struct timespec hourAgo[2] = { { ::time(nullptr) - 3600, 0 }, { ::time(nullptr) - 3600, 0 } };
+        ::utimensat(AT_FDCWD, At(name).c_str(), hourAgo, 0);
+    };
+    putOld("out.csv.AbCdEfGh12.tmp");
+    putOld("Kelvane.txt.a1b2c3d4e5.tmp");
+    putOld("notes.tmp");
+    putOld("out.csv.short.tmp");
+    putOld("out.csv.AbCdEfGh12.tmp.keep");
+    Put(At("running.csv.ZZZZZZZZZZ.tmp"), "a run still writing", 0600);
+    fs::create_directory(At("folder.aaaaaaaaaa.tmp"));
+    WriteWholeFile(At("report.txt"), "report");
+    EXPECT_EQ(Entries(),
+        (std::vector<std::string> { "folder.aaaaaaaaaa.tmp", "notes.tmp", "out.csv.AbCdEfGh12.tmp.keep",
+            "out.csv.short.tmp", "report.txt", "running.csv.ZZZZZZZZZZ.tmp" }));
 }
 
 TEST_F(WholeFileTest, ReadsAWholeRegularFileUpToTheBound)

@@ -173,6 +173,12 @@ private slots:
                                                   << "9" << 1 << 0;
         QTest::newRow("seventh character cut") << "1234567"
                                                << "123456" << 0 << 1;
+        // What kelvane-report refuses as longer than six characters never
+        // reaches Compute from an input method either.
+        QTest::newRow("85.0001 cut to six") << "85.0001"
+                                            << "85.000" << 0 << 1;
+        QTest::newRow("a blank refused") << "8 5"
+                                         << "85" << 1 << 0;
     }
     void inputMethodTextGoesThroughTheFilter()
     {
