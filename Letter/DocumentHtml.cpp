@@ -15,7 +15,7 @@ using detail::EscapedMarkup;
 // with the metric twin Linux systems have and the generic family last. Set
 // on the block itself so that it survives a paste that drops the styles.
 constexpr char kMonospacedStyle[]
-    = "font-family: 'Courier New', 'Liberation Mono', monospace; font-size: 9pt; white-space: pre";
+    = "font-family: 'Courier New', 'Liberation Mono', monospace; white-space: pre";
 
 std::string Base64(std::string_view bytes)
 {
@@ -68,19 +68,18 @@ void AppendReport(std::string& html, const DocumentReport& report, int& n)
 
 } // namespace
 
-std::string ReportHeading(int n)
-{
-    return "Report " + std::to_string(n);
-}
-
 std::string WriteDocumentHtml(const ReportDocument& document)
 {
     const std::string title = EscapedMarkup(document.title);
     std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
         + title
         + "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
+          "pre.report { font-size: 9pt; }\n"
           "img.chart { max-width: 100%; height: auto; }\n"
-          "@media print { pre.report { page-break-inside: auto; } h3 { page-break-after: avoid; } }\n"
+          // A report line of 105 characters fits the width of A4 or Letter
+          // paper between the browser's margins.
+          "@media print { body { margin: 0; } pre.report { font-size: 7pt; } h3 { page-break-after: avoid; } "
+          "}\n"
           "</style>\n</head>\n<body>\n<h1>"
         + title + "</h1>\n";
     AppendSummaries(html, document);

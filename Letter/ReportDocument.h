@@ -5,6 +5,8 @@
 // end (a PNG); the writers only place it.
 #pragma once
 
+#include "TemplateForm/core/AnalysisRun.h"
+#include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/ReportText.h"
 
 #include <optional>
@@ -34,8 +36,22 @@ struct ReportDocument {
     std::vector<DocumentReport> reports;
 };
 
+// The report of a completed Compute: the lines it appended and the summary
+// of its run record (with DecimalSeparator(), as its lines have); the front
+// end adds the chart.
+DocumentReport ComputedDocumentReport(
+    const ReportLines& lines, const AnalysisRun& run, const ReportOptions& options);
+
+// The title every front end gives the document.
+inline constexpr char kReportDocumentTitle[] = "Kelvane reports";
+
 // The heading of the n-th report that has a summary (1, 2, ...): "Report n".
 std::string ReportHeading(int n);
+
+enum class DocumentFormat { Html, Odt };
+
+// The document in the format given: WriteDocumentHtml or WriteDocumentOdt.
+std::string WriteReportDocument(const ReportDocument& document, DocumentFormat format);
 
 // A standalone HTML page (UTF-8) with the charts inside it.
 std::string WriteDocumentHtml(const ReportDocument& document);

@@ -106,8 +106,7 @@ TEST(DocumentHtml, SummariesFirstThenEachReportBlockAndItsChart)
     const std::string expectedParts[] = {
         "<h1>Kelvane reports</h1>\n<h2>Summary</h2>\n<h3>Report 1</h3>\n<p>First summary.</p>\n"
         "<p>Second sentence.</p>\n<h3>Report 2</h3>\n<p>Another summary.</p>\n<h2>Reports</h2>\n",
-        "<pre class=\"report\" style=\"font-family: 'Courier New', 'Liberation Mono', monospace; font-size: "
-        "9pt; "
+        "<pre class=\"report\" style=\"font-family: 'Courier New', 'Liberation Mono', monospace; "
         "white-space: pre\">Notes typed before: &lt;none&gt; &amp; so on\n</pre>\n<h3>Report 1</h3>\n",
         ">\u0020IM  minus   VC\n\n\tend\n</pre>\n<p><img class=\"chart\" alt=\"A chart\" width=\"3\" "
         "height=\"2\" src=\"data:image/png;base64,UE5HMQ==\"></p>\n<h3>Report 2</h3>\n",
