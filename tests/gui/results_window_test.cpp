@@ -188,7 +188,8 @@ private slots:
                 items << item->text();
             return items;
         };
-        QCOMPARE(itemsOf(menus[0]), (QStringList { "Print All", "Print Selection", "Save as PDF..." }));
+        QCOMPARE(itemsOf(menus[0]),
+            (QStringList { "Print All", "Print Selection", "Save as PDF...", "Save as Document..." }));
         QCOMPARE(itemsOf(menus[1]), QStringList { "Profile Chart..." });
     }
 
