@@ -82,28 +82,37 @@ void pairwise_abnormality(
     }
 }
 
+void flag_abnormal(const tVector& z, const tVector& Dev_vec, const tVector& SD_DevMean, const tMatrix& A,
+    const tMatrix& D, const tBoolean_vector& required, int n, extended low_cutoff, extended large_cutoff,
+    AbnormalFlags& flags)
+{
+    flags = AbnormalFlags {};
+    for (int i = 1; i <= n; ++i) {
+        if (!required[i])
+            continue;
+        flags.low[i] = z[i] < low_cutoff;
+        flags.deviation[i] = fabs(Dev_vec[i]) / SD_DevMean[i] > large_cutoff;
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j < i; ++j)
+            flags.pair(j, i) = required[i] && required[j] && fabs(A(i, j) / D(j, i)) > large_cutoff;
+}
+
 void count_abnormal(const tVector& z, const tVector& Dev_vec, const tVector& SD_DevMean, const tMatrix& A,
     const tMatrix& D, const tBoolean_vector& required, int n, extended low_cutoff, extended large_cutoff,
     int& kLow, int& kDev, int& kPair)
 {
-    int low = 0;
-    int dev = 0;
+    AbnormalFlags flags;
+    flag_abnormal(z, Dev_vec, SD_DevMean, A, D, required, n, low_cutoff, large_cutoff, flags);
+    kLow = 0;
+    kDev = 0;
+    kPair = 0;
     for (int i = 1; i <= n; ++i) {
-        if (!required[i])
-            continue;
-        if (z[i] < low_cutoff)
-            ++low;
-        if (fabs(Dev_vec[i]) / SD_DevMean[i] > large_cutoff)
-            ++dev;
-    }
-    int pair = 0;
-    for (int i = 1; i <= n; ++i)
+        kLow += flags.low[i];
+        kDev += flags.deviation[i];
         for (int j = 1; j < i; ++j)
-            if (required[i] && required[j] && fabs(A(i, j) / D(j, i)) > large_cutoff)
-                ++pair;
-    kLow = low;
-    kDev = dev;
-    kPair = pair;
+            kPair += flags.pair(j, i);
+    }
 }
 
 } // namespace kelvane

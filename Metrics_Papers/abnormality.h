@@ -30,9 +30,20 @@ void deviation_abnormality(const tVector& Dev_vec, const tBoolean_vector& requir
 void pairwise_abnormality(int n, const tVector& x, const tVector& sd, const tBoolean_vector& required,
     const tMatrix& R, tMatrix& A);
 
-// kLow: required z below low_cutoff; kDev: required |d| / SD_DevMean above
-// large_cutoff; kPair: pairs j < i, both required, with |A[i, j] / D[j, i]|
-// above large_cutoff.
+// Which scores, deviations and differences meet the criterion: low[i] for a
+// required z below low_cutoff; deviation[i] for a required |d| / SD_DevMean
+// above large_cutoff; pair(j, i) for a pair j < i, both required, with
+// |A[i, j] / D[j, i]| above large_cutoff. Every other flag is false.
+struct AbnormalFlags {
+    tBoolean_vector low;
+    tBoolean_vector deviation;
+    tBoolean_matrix pair;
+};
+void flag_abnormal(const tVector& z, const tVector& Dev_vec, const tVector& SD_DevMean, const tMatrix& A,
+    const tMatrix& D, const tBoolean_vector& required, int n, extended low_cutoff, extended large_cutoff,
+    AbnormalFlags& flags);
+
+// kLow, kDev and kPair: the numbers of flags that flag_abnormal sets.
 void count_abnormal(const tVector& z, const tVector& Dev_vec, const tVector& SD_DevMean, const tMatrix& A,
     const tMatrix& D, const tBoolean_vector& required, int n, extended low_cutoff, extended large_cutoff,
     int& kLow, int& kDev, int& kPair);

@@ -1,11 +1,18 @@
 #include "TemplateResults/ReportView.h"
 
+#include "ProfileChart/qt/ReportPages.h"
 #include "platform/qt/WindowLook.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QMimeData>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -68,6 +75,41 @@ void ReportView::fitColumns()
         font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     if (font != this->font())
         setFont(font);
+}
+
+QMimeData* ReportView::createMimeDataFromSelection() const
+{
+    const QTextCursor selection = textCursor();
+    if (!selection.hasSelection())
+        return QPlainTextEdit::createMimeDataFromSelection();
+    // Qt's own copy fills its forms from the selection when they are first
+    // read, over any set before; this one is filled here, its plain text as
+    // Qt's.
+    auto* data = new QMimeData;
+    data->setText(selection.selection().toPlainText());
+    // The view's font belongs to the widget, not to the text, so the
+    // selection's rich forms would name no font (or the word processor's
+    // default); every character of a copy is given the printed report's
+    // font, with its metric twin on Linux as the next choice.
+    QTextDocument copy;
+    copy.setDefaultFont(printFont());
+    QTextCursor whole(&copy);
+    whole.insertFragment(selection.selection());
+    whole.select(QTextCursor::Document);
+    QTextCharFormat font;
+    font.setFont(printFont());
+    font.setFontFamilies({ QStringLiteral("Courier New"), QStringLiteral("Liberation Mono") });
+    // Qt's OpenDocument writer reads the single family of Qt 5's formats.
+    font.setProperty(QTextFormat::FontFamily, QStringLiteral("Courier New"));
+    whole.mergeCharFormat(font);
+    whole.mergeBlockCharFormat(font);
+    data->setHtml(copy.toHtml());
+    QByteArray odf;
+    QBuffer buffer(&odf);
+    QTextDocumentWriter writer(&buffer, "ODF");
+    if (writer.write(&copy))
+        data->setData(QStringLiteral("application/vnd.oasis.opendocument.text"), odf);
+    return data;
 }
 
 } // namespace kelvane

@@ -5,7 +5,10 @@
 // full width still shows on one line. Tab moves the focus on, as in the rest
 // of the window, rather than typing a tab. The text takes the palette's
 // colours, dark or light; the selection keeps its active colours when the
-// view loses the focus (to the menu, for Print Selection).
+// view loses the focus (to the menu, for Print Selection). What is copied
+// or dragged carries the printed report's monospaced font in its HTML and
+// OpenDocument forms, so that the columns stay aligned when pasted into a
+// word processor; its plain text is the view's.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -20,6 +23,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
     void changeEvent(QEvent* event) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "TemplateResults/TfrmTemplateResults.h"
 
 #include "ProfileChart/core/ChartCaption.h"
+#include "ProfileChart/qt/DocumentChart.h"
 #include "TemplateForm/core/AnalysisRun.h"
 #include "TemplateResults/PlainTextPrinter.h"
 #include "TemplateResults/ReportFile.h"
@@ -80,6 +81,8 @@ TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
     , m_savePath(QStringLiteral("results.txt"))
     , m_chooseSavePath(chooseWithDialog)
     , m_openPrinter(openDefaultPrinter)
+    , m_documentPath(QStringLiteral("results.odt"))
+    , m_chooseDocumentPath(chooseDocumentFileWithDialog)
 {
     createControls();
     guarded([this] { FormCreate(); });
@@ -177,6 +180,20 @@ void TfrmTemplateResults::createMenu()
     m_chart = new ResultsChartCommands(
         this, File1, [this] { return m_openPrinter(); }, [this] { return reportSections(); });
     connect(m_chart, &ResultsChartCommands::pdfSaved, this, [this] { m_unsaved = false; });
+    QAction* mnuSaveAsDocument = File1->addAction(QStringLiteral("Save as Document..."));
+    mnuSaveAsDocument->setObjectName(QStringLiteral("mnuSaveAsDocument"));
+    connect(mnuSaveAsDocument, &QAction::triggered, this,
+        guardedSlot(this, &TfrmTemplateResults::mnuSaveAsDocumentClick));
+}
+
+void TfrmTemplateResults::mnuSaveAsDocumentClick()
+{
+    const ChosenDocumentFile chosen = m_chooseDocumentPath(this, m_documentPath);
+    if (chosen.path.isEmpty())
+        return;
+    m_documentPath = chosen.path;
+    saveReportDocument(chosen.path, reportDocument(), documentFileFormat(chosen));
+    m_unsaved = false;
 }
 
 bool TfrmTemplateResults::eventFilter(QObject* watched, QEvent* event)
@@ -212,7 +229,7 @@ void TfrmTemplateResults::addCompute(const AnalysisRun& run, const ReportOptions
     m_unsaved = true;
 }
 
-std::vector<ReportSection> TfrmTemplateResults::reportSections() const
+std::vector<TfrmTemplateResults::ReportCut> TfrmTemplateResults::reportCuts() const
 {
     std::vector<const KeptCompute*> byPlace;
     for (const KeptCompute& kept : m_computes)
@@ -229,21 +246,53 @@ std::vector<ReportSection> TfrmTemplateResults::reportSections() const
             part.chop(1);
         return part;
     };
-    std::vector<ReportSection> sections;
+    std::vector<ReportCut> cuts;
     const int firstStart
         = byPlace.empty() ? static_cast<int>(text.size()) : byPlace.front()->start.position();
     if (firstStart > 0 || byPlace.empty())
-        sections.push_back({ between(0, firstStart), std::nullopt, {} });
+        cuts.push_back({ between(0, firstStart), nullptr });
     for (std::size_t i = 0; i < byPlace.size(); ++i) {
-        const KeptCompute& kept = *byPlace[i];
         const int end
             = i + 1 < byPlace.size() ? byPlace[i + 1]->start.position() : static_cast<int>(text.size());
+        cuts.push_back({ between(byPlace[i]->start.position(), end), byPlace[i] });
+    }
+    return cuts;
+}
+
+std::vector<ReportSection> TfrmTemplateResults::reportSections() const
+{
+    std::vector<ReportSection> sections;
+    for (const ReportCut& cut : reportCuts()) {
+        if (!cut.compute) {
+            sections.push_back({ cut.text, std::nullopt, {} });
+            continue;
+        }
         QStringList caption;
-        for (const std::string& line : ChartCaption(*kept.chart, kept.options))
+        for (const std::string& line : ChartCaption(*cut.compute->chart, cut.compute->options))
             caption << QString::fromStdString(line);
-        sections.push_back({ between(kept.start.position(), end), *kept.chart, caption });
+        sections.push_back({ cut.text, *cut.compute->chart, caption });
     }
     return sections;
+}
+
+ReportDocument TfrmTemplateResults::reportDocument() const
+{
+    ReportDocument document { kReportDocumentTitle, {} };
+    for (const ReportCut& cut : reportCuts()) {
+        ReportLines lines;
+        for (const QString& line : cut.text.split(QLatin1Char('\n')))
+            lines.push_back(line.toStdString());
+        if (!cut.compute) {
+            // Text typed before the first report, if any, stands first as it is.
+            if (!cut.text.isEmpty())
+                document.reports.push_back({ {}, lines, std::nullopt });
+            continue;
+        }
+        DocumentReport& report = document.reports.emplace_back(
+            ComputedDocumentReport(lines, *cut.compute->run, cut.compute->options));
+        report.chart = DocumentChartOf(*cut.compute->chart);
+    }
+    return document;
 }
 
 // Ctrl+S saves as Save Output does, and F10 opens the first menu, as on the

@@ -5,8 +5,10 @@
 // away. Each control carries its design name as its object name.
 #pragma once
 
+#include "Letter/ReportDocument.h"
 #include "ProfileChart/qt/ReportPages.h"
 #include "TemplateForm/core/ReportOptions.h"
+#include "TemplateResults/DocumentFile.h"
 
 #include <QMainWindow>
 #include <QTextCursor>
@@ -36,6 +38,8 @@ public:
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& proposedPath)>;
     // Gives the printer that a print command prints on.
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    using DocumentPathChooser
+        = std::function<ChosenDocumentFile(QWidget* parent, const QString& proposedPath)>;
 
     explicit TfrmTemplateResults(QWidget* parent = nullptr);
 
@@ -65,8 +69,13 @@ public:
     // the cuts with the text.
     std::vector<ReportSection> reportSections() const;
 
+    // The results as a letter-ready document: the cut of reportSections(),
+    // each kept Compute's report with the summary of its run record and its
+    // chart. Throws when a chart cannot be drawn.
+    ReportDocument reportDocument() const;
+
     // True while a report has been appended by a Compute since the results
-    // were last saved (as text or PDF) or cleared.
+    // were last saved (as text, PDF or document) or cleared.
     bool holdsUnsavedReports() const { return m_unsaved; }
 
     // How a request to end the program is answered while every report has
@@ -82,6 +91,7 @@ public:
     // Replace the save dialog and the default printer, for tests.
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
     void setPrinterSource(PrinterSource source) { m_openPrinter = std::move(source); }
+    void setDocumentPathChooser(DocumentPathChooser chooser) { m_chooseDocumentPath = std::move(chooser); }
 
     // What a close request from the window manager does: what the Exit
     // button does. Public so that tests, which cannot send a window-manager
@@ -118,6 +128,19 @@ private:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    // Save as Document...: asks for the path and the format and writes the
+    // results as a document; the reports then count as saved.
+    void mnuSaveAsDocumentClick();
+
+    // A kept Compute.
+    struct KeptCompute;
+    // The results' text cut as reportSections() says, each part with the
+    // kept Compute whose report it is (none for the text before the first).
+    struct ReportCut {
+        QString text;
+        const KeptCompute* compute;
+    };
+    std::vector<ReportCut> reportCuts() const;
 
     QWidget* m_client = nullptr; // the client area, which scrolls on a small screen
     QFrame* Panel1 = nullptr;
@@ -132,6 +155,8 @@ private:
     QString m_savePath; // proposed by the next Save Output
     SavePathChooser m_chooseSavePath;
     PrinterSource m_openPrinter;
+    QString m_documentPath; // proposed by the next Save as Document...
+    DocumentPathChooser m_chooseDocumentPath;
     bool m_placed = false; // on the screen, at the first showing
     ResultsChartCommands* m_chart = nullptr;
 

@@ -15,8 +15,8 @@
 namespace kelvane {
 namespace {
 
-// One case: its report or records, then the --pdf and --chart files once
-// the report is written.
+// One case: its report, records or document, then the --pdf and --chart
+// files once that is written.
 ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::ostream& err)
 {
     const CaseReport report = RunOneCase(command, err);
@@ -26,14 +26,21 @@ ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::
     if (!out.flush())
         return ExitStatus::Failed; // the caller names the output and the reason
 #ifdef KELVANE_REPORT_FILES
-    if (!command.pdfFile.empty() || !command.chartFile.empty()) {
-        std::vector<ComputedReport> computed;
-        for (const ComputeResult& run : report.computes)
-            computed.push_back({ run.lines, run.run, run.options });
-        if (!WriteReportFiles(
-                computed, command.pdfFile, command.chartFile, command.decimalComma ? ',' : '.', err))
+    std::vector<ComputedReport> computed;
+    for (const ComputeResult& run : report.computes)
+        computed.push_back({ run.lines, run.run, run.options });
+    const char separator = command.decimalComma ? ',' : '.';
+    if (command.format == OutputFormat::Odt || command.format == OutputFormat::Html) {
+        const DocumentFormat format
+            = command.format == OutputFormat::Odt ? DocumentFormat::Odt : DocumentFormat::Html;
+        if (!WriteReportDocumentTo(computed, format, separator, out, err))
+            return ExitStatus::Failed;
+        if (!out.flush())
             return ExitStatus::Failed;
     }
+    if ((!command.pdfFile.empty() || !command.chartFile.empty())
+        && !WriteReportFiles(computed, command.pdfFile, command.chartFile, separator, err))
+        return ExitStatus::Failed;
 #endif
     return ExitStatus::Done;
 }

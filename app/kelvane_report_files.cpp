@@ -3,6 +3,7 @@
 #include "ProfileChart/core/ChartCaption.h"
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
+#include "ProfileChart/qt/DocumentChart.h"
 #include "numfmt/NumberFormat.h"
 
 #include <QGuiApplication>
@@ -69,6 +70,26 @@ bool WriteReportFiles(const std::vector<ComputedReport>& reports, const std::str
             WriteReportPdf(sections, QString::fromStdString(pdfPath));
         if (!chartPath.empty() && !sections.empty())
             WriteChartFile(*sections.back().chart, QString::fromStdString(chartPath));
+    } catch (const std::exception& error) {
+        err << error.what() << '\n';
+        return false;
+    }
+    return true;
+}
+
+bool WriteReportDocumentTo(const std::vector<ComputedReport>& reports, DocumentFormat format,
+    char decimalSeparator, std::ostream& out, std::ostream& err)
+{
+    const std::unique_ptr<QGuiApplication> qt = StartQtIfNeeded();
+    const DecimalSeparatorScope separator(decimalSeparator);
+    ReportDocument document { kReportDocumentTitle, {} };
+    try {
+        for (const ComputedReport& report : reports) {
+            DocumentReport& part = document.reports.emplace_back(
+                ComputedDocumentReport(report.lines, *report.run, report.options));
+            part.chart = DocumentChartOf(BuildProfileChart(*report.run));
+        }
+        out << WriteReportDocument(document, format);
     } catch (const std::exception& error) {
         err << error.what() << '\n';
         return false;

@@ -99,8 +99,21 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
            "case), the figures as JSON (one object per line) or as\n"
            "CSV (the default for a batch). The figures are those\n"
            "of the Compute at full precision; see\n"
-           "docs/json-schema.md.")
+           "docs/json-schema.md."
+#ifdef KELVANE_REPORT_FILES
+           "\nODT or HTML: a document for a letter, an OpenDocument\n"
+           "text or a standalone HTML page: a summary of each\n"
+           "report in plain sentences, then each report's text in\n"
+           "a monospaced block followed by its profile chart (all\n"
+           "the reports of --repeat in one document). One case\n"
+           "only; needs no display."
+#endif
+           )
+#ifdef KELVANE_REPORT_FILES
+        ->type_name("text|json|csv|odt|html");
+#else
         ->type_name("text|json|csv");
+#endif
     app.add_option("--output", typed.output,
            "Write to FILE instead of standard output ('-':\n"
            "standard output); the file appears only when the\n"
@@ -293,14 +306,27 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
             command.format = OutputFormat::Json;
         else if (typed.format == "csv")
             command.format = OutputFormat::Csv;
+#ifdef KELVANE_REPORT_FILES
+        else if (typed.format == "odt")
+            command.format = OutputFormat::Odt;
+        else if (typed.format == "html")
+            command.format = OutputFormat::Html;
+        else
+            return UsageError { "--format takes text, json, csv, odt or html, not " + typed.format };
+#else
+        // The documents hold the profile chart, which only a build with
+        // Qt draws.
+        else if (typed.format == "odt" || typed.format == "html")
+            return UsageError { "--format " + typed.format + " needs a kelvane-report built with Qt" };
         else
             return UsageError { "--format takes text, json or csv, not " + typed.format };
+#endif
     }
-    if (batch && command.format == OutputFormat::Text)
+    if (batch && !WritesRecords(command.format))
         return UsageError { "--batch writes csv or json, not the text report" };
     if (batch && given("--repeat"))
         return UsageError { "--repeat is for one case; every row of a batch is computed once" };
-    if (command.format != OutputFormat::Text) {
+    if (WritesRecords(command.format)) {
         for (const char* textOnly : { "--notes", "--decimal-comma" })
             if (given(textOnly))
                 return UsageError { std::string(textOnly) + " is for the text report only" };
@@ -328,7 +354,7 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
             continue;
         if (typedPath->empty())
             return UsageError { std::string(name) + " needs a file name" };
-        if (batch || command.format != OutputFormat::Text)
+        if (batch || WritesRecords(command.format))
             return UsageError { std::string(name) + " is for the text report of one case" };
         *path = *typedPath;
     }

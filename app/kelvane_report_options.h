@@ -14,7 +14,14 @@
 
 namespace kelvane {
 
-enum class OutputFormat { Text, Json, Csv };
+enum class OutputFormat { Text, Json, Csv, Odt, Html };
+
+// True for the formats that write the run's figures (JSON and CSV) rather
+// than its report.
+inline bool WritesRecords(OutputFormat format)
+{
+    return format == OutputFormat::Json || format == OutputFormat::Csv;
+}
 
 struct ReportCommand {
     std::array<std::string, kIndexCount> scores; // field texts in Index order; empty: not available

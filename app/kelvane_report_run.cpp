@@ -140,7 +140,7 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
                 return report;
             }
             report.lines.insert(report.lines.end(), run.lines.begin(), run.lines.end());
-            if (command.format != OutputFormat::Text)
+            if (WritesRecords(command.format))
                 report.records.push_back(RunRecordJson(*run.run, run.options, request.start));
             request.start = run.end;
             request.resultsHoldLines = true;
@@ -162,7 +162,7 @@ void WriteCaseReport(const ReportCommand& command, const CaseReport& report, std
     } else if (command.format == OutputFormat::Json) {
         for (const Json& record : report.records)
             out << JsonLine(record) << '\n';
-    } else {
+    } else if (command.format == OutputFormat::Csv) {
         CsvRecordWriter csv(out, RecordColumns(false), command.csvConvention);
         for (const Json& record : report.records)
             csv.Write(record);

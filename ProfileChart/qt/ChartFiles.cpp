@@ -98,6 +98,16 @@ QImage ChartImage(const ProfileChartModel& chart, QSize size)
     return image;
 }
 
+std::string ChartPngBytes(const ProfileChartModel& chart)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ChartImage(chart).save(&buffer, "PNG"))
+        return {};
+    return bytes.toStdString();
+}
+
 void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFileFormat format)
 {
     writeDrawnFile(path, [&](QIODevice& file) {

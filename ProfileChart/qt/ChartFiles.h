@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -36,6 +37,10 @@ std::optional<ChartFileFormat> chartFileFormatOf(const QString& path);
 
 // The chart drawn on a white image of the given size.
 QImage ChartImage(const ProfileChartModel& chart, QSize size = kChartFileSize);
+
+// The chart as the bytes of a PNG file of kChartFileSize; empty when Qt
+// could not encode it.
+std::string ChartPngBytes(const ProfileChartModel& chart);
 
 // Writes the chart to path in the format given. Throws std::runtime_error
 // naming the file and the reason when it cannot be written.

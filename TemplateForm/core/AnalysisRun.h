@@ -3,6 +3,7 @@
 // read by the report writers.
 #pragma once
 
+#include "Metrics_Papers/abnormality.h"
 #include "matrix_handling/MatrixTypes.h"
 
 #include <optional>
@@ -40,6 +41,8 @@ struct AnalysisRun {
     int kLow = 0;
     int kDev = 0;
     int kPair = 0;
+    // The scores, deviations and differences that kLow, kDev and kPair count.
+    AbnormalFlags abnormal;
 
     tBoolean_matrix PairSig1_mat, PairSig2_mat; // flag of pair j < i at [j, i]
     tBoolean_vector DevSig1_vec, DevSig2_vec;

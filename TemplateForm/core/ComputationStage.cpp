@@ -59,6 +59,8 @@ void ComputeCaseStatistics(AnalysisRun& run, int criterion)
         run.PairRel_mat, run.PairLimits_mat);
     pairwise_abnormality(
         kProfileIndexCount, run.Scores_vec, model.SDs_vec, run.required, model.Corr_mat, run.PairAbn_mat);
+    flag_abnormal(run.z_vec, run.Dev_vec, SD_DevMean, run.PairAbn_mat, SD_diff_Pairwise, run.required,
+        kProfileIndexCount, run.low_cutoff, run.large_cutoff, run.abnormal);
     count_abnormal(run.z_vec, run.Dev_vec, SD_DevMean, run.PairAbn_mat, SD_diff_Pairwise, run.required,
         kProfileIndexCount, run.low_cutoff, run.large_cutoff, run.kLow, run.kDev, run.kPair);
 

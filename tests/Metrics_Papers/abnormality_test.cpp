@@ -140,6 +140,21 @@ TEST(CountAbnormal, IndexesNotRequiredAreNotCounted)
     EXPECT_EQ(kLow, 3);
     EXPECT_EQ(kDev, 3);
     EXPECT_EQ(kPair, 3);
+
+    // The flags name the counted ones: Indexes 1, 3 and 4 and their pairs.
+    AbnormalFlags flags;
+    flags.pair(2, 1) = true; // below the diagonal: never a pair's place
+    flag_abnormal(z, dev, Fill(5, 1), a, d, FlagsFrom({ true, false, true, true, false }), 5, -1.644854L,
+        1.959964L, flags);
+    for (int i = 1; i <= 5; ++i) {
+        const bool given = i == 1 || i == 3 || i == 4;
+        EXPECT_EQ(flags.low[i], given) << i;
+        EXPECT_EQ(flags.deviation[i], given) << i;
+        for (int j = 1; j <= 5; ++j) {
+            const bool bothGiven = given && (j == 1 || j == 3 || j == 4);
+            EXPECT_EQ(flags.pair(j, i), j < i && bothGiven) << j << " " << i;
+        }
+    }
 }
 
 TEST(CountAbnormal, TwoIndexesHaveBothDeviationsAbnormalOrNeither)

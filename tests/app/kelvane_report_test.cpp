@@ -156,8 +156,18 @@ TEST(KelvaneReport, MalformedArgumentsGetOneLineAndTheHelpHintWithStatus2)
         { { "--batch", "rows.csv", "--format", "text" }, "--batch writes csv or json, not the text report" },
         { { "--batch", "rows.csv", "--repeat", "2" },
             "--repeat is for one case; every row of a batch is computed once" },
+#ifdef KELVANE_REPORT_FILES
+        { { "--scores", "85,100,92,104,96,94", "--format", "xml" },
+            "--format takes text, json, csv, odt or html, not xml" },
+        { { "--batch", "rows.csv", "--format", "odt" }, "--batch writes csv or json, not the text report" },
+        { { "--scores", "85,100,92,104,96,94", "--format", "csv", "--chart", "c.png" },
+            "--chart is for the text report of one case" },
+#else
         { { "--scores", "85,100,92,104,96,94", "--format", "xml" },
             "--format takes text, json or csv, not xml" },
+        { { "--scores", "85,100,92,104,96,94", "--format", "odt" },
+            "--format odt needs a kelvane-report built with Qt" },
+#endif
         { { "--scores", "85,100,92,104,96,94", "--format", "json", "--decimal-comma" },
             "--decimal-comma is for the text report only" },
         { { "--scores", "85,100,92,104,96,94", "--csv-decimal-comma" },
@@ -485,3 +495,53 @@ TEST(KelvaneReportNotes, ControlCharactersOtherThanTabAndLineEndsAreRefused)
 
 } // namespace
 } // namespace kelvane
+
+#ifdef KELVANE_REPORT_FILES
+namespace kelvane {
+namespace {
+
+// The HTML document of --repeat holds the text report's every line in its
+// blocks, a summary and a chart per report, with the report's decimal comma.
+TEST(KelvaneReport, HtmlDocumentHoldsEveryReportWithItsSummaryAndChart)
+{
+    const std::vector<std::string> arguments { "--scores", "70,100,100,100,100,95", "--repeat", "3",
+        "--decimal-comma" };
+    const Outcome text = RunTool(arguments);
+    std::vector<std::string> withFormat = arguments;
+    withFormat.insert(withFormat.end(), { "--format", "html" });
+    const Outcome html = RunTool(withFormat);
+    ASSERT_EQ(html.status, ExitStatus::Done) << html.err;
+    EXPECT_EQ(html.err, "");
+
+    std::string blocks;
+    for (std::size_t at = html.out.find("<pre"); at != std::string::npos; at = html.out.find("<pre", at)) {
+        const std::size_t start = html.out.find('>', at) + 1;
+        const std::size_t end = html.out.find("</pre>", start);
+        blocks += html.out.substr(start, end - start);
+        at = end;
+    }
+    EXPECT_EQ(blocks, text.out); // the report holds no character that HTML escapes
+    for (const char* part : { "<h3>Report 1</h3>", "<h3>Report 2</h3>", "<h3>Report 3</h3>",
+             "Immediate Memory Index: score 70 (percentile rank 2,3), below average." }) {
+        const std::size_t first = html.out.find(part);
+        EXPECT_NE(first, std::string::npos) << part;
+        EXPECT_NE(html.out.find(part, first + 1), std::string::npos) << part << " twice: summary and report";
+    }
+    std::size_t charts = 0;
+    for (std::size_t at = html.out.find("src=\"data:image/png;base64,iVBORw0KGgo"); at != std::string::npos;
+         at = html.out.find("src=\"data:image/png;base64,iVBORw0KGgo", at + 1))
+        ++charts;
+    EXPECT_EQ(charts, 3u);
+}
+
+TEST(KelvaneReport, OdtDocumentStartsWithItsStoredMimeType)
+{
+    const Outcome odt = RunTool({ "--scores", "70,100,100,100,100,95", "--format", "odt" });
+    ASSERT_EQ(odt.status, ExitStatus::Done) << odt.err;
+    EXPECT_EQ(odt.out.substr(0, 4), std::string("PK\x03\x04", 4));
+    EXPECT_EQ(odt.out.substr(30, 47), "mimetypeapplication/vnd.oasis.opendocument.text");
+}
+
+} // namespace
+} // namespace kelvane
+#endif

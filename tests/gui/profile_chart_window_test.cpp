@@ -443,6 +443,55 @@ private slots:
         QVERIFY(!second.contains(QLatin1String("Seen twice")));
     }
 
+    // Save as Document... with three reports: the format follows the filter
+    // for a bare name and the extension otherwise; each report's text stands
+    // in its block as the view holds it, with its summary above and its
+    // chart after it; the file is private and the reports count as saved.
+    void saveAsDocumentWritesEachReportWithItsSummaryAndChart()
+    {
+        compute(kScores);
+        compute({ "100", "", "", "", "120", "" });
+        compute(kScores);
+        QVERIFY(results().holdsUnsavedReports());
+        const auto saveAs = [this](const QString& chosen, kelvane::DocumentFormat filter) {
+            results().setDocumentPathChooser([this, chosen, filter](QWidget*, const QString& proposed) {
+                m_proposals << proposed;
+                return kelvane::ChosenDocumentFile { chosen, filter };
+            });
+            menuItem("mnuSaveAsDocument")->trigger();
+        };
+        saveAs(path("letter"), kelvane::DocumentFormat::Html);
+        QVERIFY(m_recorder->messages.empty());
+        QCOMPARE(m_proposals, QStringList { "results.odt" });
+        QVERIFY(!results().holdsUnsavedReports());
+        QCOMPARE(QFile(path("letter")).permissions() & 0x7777,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser);
+
+        const QString html = QString::fromUtf8(fileBytes(path("letter")));
+        QString blocks;
+        for (qsizetype at = html.indexOf(QLatin1String("<pre")); at >= 0;
+             at = html.indexOf(QLatin1String("<pre"), at + 1)) {
+            const qsizetype start = html.indexOf(QLatin1Char('>'), at) + 1;
+            blocks += html.mid(start, html.indexOf(QLatin1String("</pre>"), start) - start);
+        }
+        QCOMPARE(blocks.split(QLatin1Char('\n')), m_windows->resultLines() + QStringList { "" });
+        QCOMPARE(html.count(QLatin1String("src=\"data:image/png;base64,")), 3);
+        QCOMPARE(
+            html.count(QLatin1String("Attention Index: score 59 (percentile rank 0.3), exceptionally low.")),
+            2);
+        QCOMPARE(html.count(QLatin1String("Language Index: no score given.")), 1);
+        const qsizetype reports = html.indexOf(QLatin1String("<h2>Reports</h2>"));
+        QVERIFY(html.indexOf(QLatin1String("<h3>Report 3</h3>")) < reports);
+        QVERIFY(
+            html.indexOf(QLatin1String("<img"), reports) > html.indexOf(QLatin1String("</pre>"), reports));
+
+        saveAs(path("letter.odt"), kelvane::DocumentFormat::Html);
+        QCOMPARE(fileBytes(path("letter.odt")).mid(30, 47),
+            QByteArray("mimetypeapplication/vnd.oasis.opendocument.text"));
+        QCOMPARE(m_proposals.last(), path("letter"));
+    }
+
     void saveAsPdfWithoutAComputeHoldsOnlyTheText()
     {
         results().appendLines({ "typed by the user", "", "a second line" });

@@ -11,21 +11,27 @@
 #include "tests/support/RecordingPlatform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <memory>
@@ -188,8 +194,59 @@ private slots:
                 items << item->text();
             return items;
         };
-        QCOMPARE(itemsOf(menus[0]), (QStringList { "Print All", "Print Selection", "Save as PDF..." }));
+        QCOMPARE(itemsOf(menus[0]),
+            (QStringList { "Print All", "Print Selection", "Save as PDF...", "Save as Document..." }));
         QCOMPARE(itemsOf(menus[1]), QStringList { "Profile Chart..." });
+    }
+
+    // A copy pastes into a word processor in the report's monospaced font:
+    // its HTML and OpenDocument forms name Courier New (and its metric twin)
+    // on every character, its plain text is the selection's own.
+    void copiedReportCarriesAMonospacedFont()
+    {
+        m_results->appendLines({ " Index Pair       Difference", "", " IM minus VC  <  -30   p < .05" });
+        view()->selectAll();
+        const QString selected = view()->textCursor().selection().toPlainText();
+        view()->copy();
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->text(), selected);
+        QCOMPARE(
+            data->text(), QStringLiteral(" Index Pair       Difference\n\n IM minus VC  <  -30   p < .05\n"));
+
+        const QString html = data->html();
+        QVERIFY2(
+            html.contains(QLatin1String("font-family:'Courier New','Liberation Mono'")), qPrintable(html));
+        QVERIFY2(!html.contains(QLatin1String("font-family:'Sans")), qPrintable(html));
+        QTextDocument pasted;
+        pasted.setHtml(html);
+        QCOMPARE(pasted.toPlainText(), selected);
+
+        // The OpenDocument form, unpacked by Python's zip and XML readers:
+        // the fonts of the styles that the text's spans use.
+        const QByteArray odt = data->data(QStringLiteral("application/vnd.oasis.opendocument.text"));
+        QCOMPARE(odt.mid(30, 47), QByteArray("mimetypeapplication/vnd.oasis.opendocument.text"));
+        QFile file(path("copy.odt"));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(odt) == odt.size());
+        file.close();
+        const char* const fontsOfSpans = R"(
+import sys, zipfile, xml.etree.ElementTree as tree
+root = tree.fromstring(zipfile.ZipFile(sys.argv[1]).read('content.xml'))
+ns = {'style': 'urn:oasis:names:tc:opendocument:xmlns:style:1.0',
+      'text': 'urn:oasis:names:tc:opendocument:xmlns:text:1.0',
+      'fo': 'urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0'}
+q = lambda prefix, name: '{%s}%s' % (ns[prefix], name)
+fonts = {s.get(q('style', 'name')): p.get(q('fo', 'font-family'))
+         for s in root.iter(q('style', 'style')) for p in s.iter(q('style', 'text-properties'))}
+spans = list(root.iter(q('text', 'span')))
+print(len(spans), sorted({fonts.get(s.get(q('text', 'style-name'))) for s in spans}))
+)";
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"), QLatin1String(fontsOfSpans), path("copy.odt") });
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("2 ['Courier New']\n"));
     }
 
     void appendedLinesEachEndWithALineEnd()
