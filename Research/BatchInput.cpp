@@ -140,13 +140,10 @@ bool ReadRetest(
     if (!any)
         return true;
     row.retest = texts;
-    row.retestData = defaults.dataFile;
     row.changeMethod = defaults.method;
-    if (columns.retestData >= 0) {
-        const std::string cell = Trimmed(record.cells[static_cast<std::size_t>(columns.retestData)]);
-        if (!cell.empty())
-            row.retestData = cell;
-    }
+    std::string dataCell;
+    if (columns.retestData >= 0)
+        dataCell = Trimmed(record.cells[static_cast<std::size_t>(columns.retestData)]);
     if (columns.changeMethod >= 0) {
         const std::string cell = Trimmed(record.cells[static_cast<std::size_t>(columns.changeMethod)]);
         if (!cell.empty()) {
@@ -158,6 +155,13 @@ bool ReadRetest(
             }
         }
     }
+    // The command line's data set is for the rows whose method uses one: a
+    // row that chooses rci takes none unless its own cell names one (which
+    // the analysis then refuses).
+    if (!dataCell.empty())
+        row.retestData = dataCell;
+    else if (row.changeMethod != ChangeMethod::Rci)
+        row.retestData = defaults.dataFile;
     return true;
 }
 

@@ -142,7 +142,7 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
            "The retest data set (a JSON file of at most 64 KiB)\n"
            "whose means, SDs and test-retest correlations the\n"
            "practice and regression methods use; for a batch, the\n"
-           "set of rows without a retest_data cell.")
+           "set of rows without a retest_data cell (and not rci).")
         ->type_name("FILE");
     app.add_option("--change-method", typed.changeMethod,
            "How change is judged: RCI (reliable change from the\n"

@@ -10,10 +10,11 @@
 // both directions, as Benton & Krishnamoorthy (2003) advise, with the
 // incomplete beta functions found at the mode by their continued fraction
 // and elsewhere by their recurrences in the first parameter. Every weight
-// and incomplete beta lies in [0, 1], so the absolute error stays near the
-// extended type's rounding times the number of terms: below 1e-15 up to
-// noncentralities of several hundred (checked against mpmath, see
-// tests/repeat_assessment/reference/).
+// and incomplete beta lies in [0, 1], so the series' absolute error stays
+// near the extended type's rounding times the number of terms; the whole
+// function's absolute error, below 5e-12 against mpmath
+// (tests/distrib/StudentT_test.cpp), is that of its Phi(-delta) term, the
+// program's normal distribution function.
 #pragma once
 
 #include "matrix_handling/MatrixTypes.h"
