@@ -7,15 +7,10 @@
 #include "TemplateForm/core/NormativeModel.h"
 #include "TemplateForm/core/ReportOptions.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace kelvane {
-
-// The criterion rows 0..6 as the percentages of the normative population
-// that the worksheet's option captions show.
-inline constexpr std::array<double, kCriterionCount> kCriterionPercents { 25, 15.87, 15, 10, 5, 2, 1 };
 
 // The options that the command line and a batch's columns both set.
 enum class CaseOption { Differences, Bonferroni, Criterion };

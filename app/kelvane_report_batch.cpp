@@ -141,6 +141,7 @@ ExitStatus RunBatchCommand(const ReportCommand& command, std::istream& standardI
     settings.start = command.start;
     settings.format = command.format == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv;
     settings.csv = command.csvConvention;
+    settings.retest = { command.retestDataFile, command.changeMethod };
     std::optional<ProgressLine> progressLine;
     BatchProgress progress;
     if (errIsTerminal && !command.quiet) {

@@ -13,6 +13,10 @@ namespace kelvane {
 
 inline constexpr int kCriterionCount = 7;
 
+// The criterion rows 0..6 as the percentages of the normative population
+// that the worksheet's option captions show.
+inline constexpr std::array<double, kCriterionCount> kCriterionPercents { 25, 15.87, 15, 10, 5, 2, 1 };
+
 // The two-letter abbreviations of the Indexes, in Index order ([1..6]): the
 // report's pair names and the keys of the JSON run record.
 inline constexpr std::array<const char*, kIndexCount + 1> kIndexAbbreviations { "", "IM", "VC", "La", "At",

@@ -300,8 +300,7 @@ TEST(KelvaneReportBatch, HeaderProblemsAreUsageErrorsBeforeAnyOutput)
     const Case cases[] = {
         { "id,IM,Verbal,VC,x\n85,100\n",
             "unknown columns \"Verbal\", \"x\"; the columns are id, IM, VC, La, At, DM, TS, differences, "
-            "bonferroni "
-            "and criterion" },
+            "bonferroni, criterion, IM2, VC2, La2, At2, DM2, TS2, retest_data and change_method" },
         { "IM,vc,VC\n", "more than one column named \"VC\"" },
         { "id,criterion\n", "no Index column: the header names none of IM, VC, La, At, DM, TS" },
         { "", "the batch holds no header line" },
