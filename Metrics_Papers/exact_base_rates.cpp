@@ -22,6 +22,14 @@ double binomial(int n, int k)
 MvnEstimate probability_at_least_k_below(
     const MvnCorrelation& correlation, double cutoff, int k, const QuadratureSettings& settings)
 {
+    std::array<double, kMaxMvnDimension> cutoffs;
+    cutoffs.fill(cutoff);
+    return probability_at_least_k_below(correlation, cutoffs, k, settings);
+}
+
+MvnEstimate probability_at_least_k_below(const MvnCorrelation& correlation,
+    const std::array<double, kMaxMvnDimension>& cutoffs, int k, const QuadratureSettings& settings)
+{
     const int d = correlation.d;
     if (d < 0 || d > kMaxMvnDimension)
         throw std::invalid_argument("multivariate normal probability: dimension out of range");
@@ -35,7 +43,6 @@ MvnEstimate probability_at_least_k_below(
     const int kAbove = d - k + 1;
     const bool complement = false;
     const int kSummed = complement ? kAbove : k;
-    const double limit = complement ? -cutoff : cutoff;
     std::vector<OrthantTerm> terms;
     for (unsigned subset = 1; subset < (1u << d); ++subset) {
         const int s = std::popcount(subset);
@@ -54,7 +61,7 @@ MvnEstimate probability_at_least_k_below(
             for (int j = 0; j < d; ++j)
                 if (subset & (1u << j))
                     term.correlation(row, column++) = correlation(i, j);
-            term.b[row++] = limit;
+            term.b[row++] = complement ? -cutoffs[i] : cutoffs[i];
         }
         terms.push_back(term);
     }

@@ -18,6 +18,11 @@ namespace kelvane {
 MvnEstimate probability_at_least_k_below(
     const MvnCorrelation& correlation, double cutoff, int k, const QuadratureSettings& settings = {});
 
+// The same with a cut-off of its own for each variable: P(at least k of
+// Y_i < cutoffs[i]).
+MvnEstimate probability_at_least_k_below(const MvnCorrelation& correlation,
+    const std::array<double, kMaxMvnDimension>& cutoffs, int k, const QuadratureSettings& settings = {});
+
 // The percentage of the normative population with at least kLow of the
 // required Indexes among 1..n of R below low_cutoff: the quantity whose
 // Monte Carlo estimate is get_MC_estimate_percent_abnorm_SUBSET_E's pctLow.
