@@ -432,7 +432,8 @@ void TfrmTemplate::ExitBtnClick()
 
 void TfrmTemplate::createAnalysisMenu()
 {
-    QMenu* analysis = m_menuBar->addMenu(QStringLiteral("&Analysis"));
+    // Alt+N: Alt+A must stay a key that types nothing in a score field.
+    QMenu* analysis = m_menuBar->addMenu(QStringLiteral("A&nalysis"));
     analysis->setObjectName(QStringLiteral("mnuAnalysis"));
     mnuRepeatAssessment = analysis->addAction(QStringLiteral("&Repeat Assessment..."));
     mnuRepeatAssessment->setObjectName(QStringLiteral("mnuRepeatAssessment"));
