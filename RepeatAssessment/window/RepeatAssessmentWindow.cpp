@@ -34,6 +34,7 @@ namespace kelvane {
 namespace {
 
 constexpr int kOccasionCount = 2;
+constexpr int kScoreFieldWidth = 72;
 
 const QStringList kMethodCaptions { QStringLiteral(
                                         "Reliable change, no practice adjustment (normative model)"),
@@ -144,15 +145,19 @@ QWidget* RepeatAssessmentWindow::createScoreGrid()
             auto* field = new QLineEdit(box);
             field->setObjectName(QString::fromLatin1(names[occasion]).arg(k));
             field->setAccessibleName(headings[occasion] + QStringLiteral(", ") + caption->text().chopped(1));
+            // As wide as a score needs, as on the worksheet.
+            field->setFixedWidth(kScoreFieldWidth);
             m_scoreFilter->attach(field);
             grid->addWidget(field, k, occasion + 1);
             m_fields[static_cast<std::size_t>(occasion)][static_cast<std::size_t>(k - 1)] = field;
         }
     }
+    // The space to the right of the fields takes what the window has over.
+    grid->setColumnStretch(kOccasionCount + 1, 1);
     cmdUseWorksheet = new QPushButton(QStringLiteral("&Use the worksheet's scores"), box);
     cmdUseWorksheet->setObjectName(QStringLiteral("cmdUseWorksheet"));
     cmdUseWorksheet->setAutoDefault(true);
-    grid->addWidget(cmdUseWorksheet, InputCount + 1, 1);
+    grid->addWidget(cmdUseWorksheet, InputCount + 1, 1, 1, kOccasionCount);
     connect(cmdUseWorksheet, &QPushButton::clicked, this,
         guardedSlot(this, &RepeatAssessmentWindow::cmdUseWorksheetClick));
     return box;
