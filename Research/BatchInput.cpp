@@ -76,11 +76,19 @@ BatchColumns ReadBatchHeader(const CsvRecord& header, char separator)
             slot = &columns.bonferroni;
         else if (key == "criterion")
             slot = &columns.criterion;
-        for (int i = 1; i <= kIndexCount; ++i)
-            if (key == AsciiLowercase(kIndexAbbreviations[static_cast<std::size_t>(i)])) {
+        else if (key == "retest_data")
+            slot = &columns.retestData;
+        else if (key == "change_method")
+            slot = &columns.changeMethod;
+        for (int i = 1; i <= kIndexCount; ++i) {
+            const std::string index = AsciiLowercase(kIndexAbbreviations[static_cast<std::size_t>(i)]);
+            if (key == index) {
                 slot = &columns.indexes[static_cast<std::size_t>(i - 1)];
                 anyIndex = true;
+            } else if (key == index + "2") {
+                slot = &columns.retestIndexes[static_cast<std::size_t>(i - 1)];
             }
+        }
         if (slot == nullptr)
             unknown.push_back(name);
         else if (*slot >= 0)
@@ -91,12 +99,19 @@ BatchColumns ReadBatchHeader(const CsvRecord& header, char separator)
     if (!unknown.empty())
         throw BatchUsageError("unknown column" + std::string(unknown.size() > 1 ? "s " : " ")
             + Joined(unknown)
-            + "; the columns are id, IM, VC, La, At, DM, TS, differences, bonferroni and criterion");
+            + "; the columns are id, IM, VC, La, At, DM, TS, differences, bonferroni, criterion, IM2, VC2, "
+              "La2, "
+              "At2, DM2, TS2, retest_data and change_method");
     if (!repeated.empty())
         throw BatchUsageError("more than one column named " + Joined(repeated));
     if (!anyIndex)
         throw BatchUsageError("no Index column: the header names none of IM, VC, La, At, DM, TS");
     return columns;
+}
+
+bool BatchColumns::HasRetest() const
+{
+    return std::any_of(retestIndexes.begin(), retestIndexes.end(), [](int column) { return column >= 0; });
 }
 
 bool IsBlankRecord(const CsvRecord& record)
@@ -106,7 +121,50 @@ bool IsBlankRecord(const CsvRecord& record)
             record.cells.begin(), record.cells.end(), [](const std::string& cell) { return cell.empty(); });
 }
 
-BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, const ReportOptions& defaults)
+namespace {
+
+// The row's repeat assessment, when its second-occasion cells give any
+// score; false with the problem when a cell names no value.
+bool ReadRetest(
+    const CsvRecord& record, const BatchColumns& columns, const RetestDefaults& defaults, BatchCase& row)
+{
+    std::array<std::string, kIndexCount> texts;
+    bool any = false;
+    for (std::size_t i = 0; i < kIndexCount; ++i) {
+        if (columns.retestIndexes[i] < 0)
+            continue;
+        std::string score = Trimmed(record.cells[static_cast<std::size_t>(columns.retestIndexes[i])]);
+        texts[i] = columns.decimalComma ? WithDecimalPoint(std::move(score)) : std::move(score);
+        any = any || !texts[i].empty();
+    }
+    if (!any)
+        return true;
+    row.retest = texts;
+    row.retestData = defaults.dataFile;
+    row.changeMethod = defaults.method;
+    if (columns.retestData >= 0) {
+        const std::string cell = Trimmed(record.cells[static_cast<std::size_t>(columns.retestData)]);
+        if (!cell.empty())
+            row.retestData = cell;
+    }
+    if (columns.changeMethod >= 0) {
+        const std::string cell = Trimmed(record.cells[static_cast<std::size_t>(columns.changeMethod)]);
+        if (!cell.empty()) {
+            row.changeMethod = ChangeMethodNamed(cell);
+            if (!row.changeMethod) {
+                row.problem = "line " + std::to_string(record.line) + ": the change_method cell holds \""
+                    + cell + "\"; it takes rci, practice or regression";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, const ReportOptions& defaults,
+    const RetestDefaults& retestDefaults)
 {
     BatchCase row;
     row.line = record.line;
@@ -132,7 +190,9 @@ BatchCase ReadBatchCase(const CsvRecord& record, const BatchColumns& columns, co
             record, columns.differences, "differences", CaseOption::Differences, row.options, row.problem)
         && ReadOption(
             record, columns.bonferroni, "bonferroni", CaseOption::Bonferroni, row.options, row.problem))
-        ReadOption(record, columns.criterion, "criterion", CaseOption::Criterion, row.options, row.problem);
+        if (ReadOption(
+                record, columns.criterion, "criterion", CaseOption::Criterion, row.options, row.problem))
+            ReadRetest(record, columns, retestDefaults, row);
     return row;
 }
 

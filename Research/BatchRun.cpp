@@ -3,6 +3,7 @@
 #include "Research/BaseRateCache.h"
 #include "Research/CaseCompute.h"
 #include "Research/RecordColumns.h"
+#include "Research/RetestRecordJson.h"
 
 #if KELVANE_THREADS
 #include <oneapi/tbb/blocked_range.h>
@@ -10,6 +11,8 @@
 #endif
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -45,7 +48,68 @@ struct PendingRow {
     bool failed = false;
     bool refused = false;
     bool waits = false; // its simulation had not run: computed again once it has
+    std::shared_ptr<const RetestDataSet> retestData; // the row's retest data set, if it names one
 };
+
+// Each retest data file read once, its set or its one-line refusal kept for
+// every row that names it.
+class RetestDataCache {
+public:
+    // Sets the row's data set, or its problem when the file is refused.
+    void Resolve(PendingRow& pending)
+    {
+        BatchCase& row = pending.row;
+        if (!row.retest || row.retestData.empty() || !row.problem.empty())
+            return;
+        auto found = m_sets.find(row.retestData);
+        if (found == m_sets.end()) {
+            Entry entry;
+            try {
+                entry.set = std::make_shared<const RetestDataSet>(ReadRetestDataFile(row.retestData));
+            } catch (const RetestDataError& error) {
+                entry.refusal = error.what();
+            }
+            found = m_sets.emplace(row.retestData, std::move(entry)).first;
+        }
+        if (found->second.set)
+            pending.retestData = found->second.set;
+        else
+            row.problem = "line " + std::to_string(row.line) + ": " + found->second.refusal;
+    }
+
+private:
+    struct Entry {
+        std::shared_ptr<const RetestDataSet> set;
+        std::string refusal;
+    };
+    std::map<std::string, Entry> m_sets;
+};
+
+// The row's repeat assessment as its record's retest object, or the
+// refusal's message on one line.
+std::optional<Json> RetestFigures(const PendingRow& pending, std::string& refusal)
+{
+    const BatchCase& row = pending.row;
+    RepeatAssessmentRequest request;
+    request.first = row.scores;
+    request.second = *row.retest;
+    if (pending.retestData)
+        request.dataSet = *pending.retestData;
+    request.method = row.changeMethod.value_or(DefaultChangeMethod(request.dataSet.has_value()));
+    request.criterion = row.options.RadioGroup1;
+    request.writeReport = false;
+    const RepeatAssessmentResult result = ComputeRepeatAssessment(request);
+    if (result.completed)
+        return RetestJson(*result.figures);
+    for (const ShownMessage& message : result.messages) {
+        std::string text = message.text;
+        for (char& c : text)
+            if (c == '\r')
+                c = ' ';
+        refusal += (refusal.empty() ? "" : " ") + text;
+    }
+    return std::nullopt;
+}
 
 // Computes a row and the text of its record in the output's format (a CSV
 // line through `csv`, a JSON line without it), so that writing the output
@@ -69,6 +133,15 @@ void ComputeRow(
         const std::string line = "line " + std::to_string(row.line) + ": ";
         if (outcome.run) {
             figures = RunRecordJson(*outcome.run, row.options, settings.start);
+            if (row.retest) {
+                std::string refusal;
+                if (std::optional<Json> retest = RetestFigures(pending, refusal))
+                    (*figures)["retest"] = std::move(*retest);
+                else {
+                    figures.reset();
+                    error = line + refusal;
+                }
+            }
         } else if (!outcome.error.empty()) {
             pending.failed = true;
             error = line + "error while computing: " + outcome.error;
@@ -125,6 +198,10 @@ BatchSummary RunBatch(
     if (!reader.Next(record))
         throw BatchUsageError("the batch holds no header line");
     const BatchColumns columns = ReadBatchHeader(record, reader.separator());
+    if (columns.HasRetest() && settings.format != RecordFormat::Json)
+        throw BatchUsageError("a repeat assessment's figures (columns IM2 .. TS2) are written as JSON only: "
+                              "give --format json");
+    RetestDataCache retestData;
 
     std::optional<CsvRecordWriter> csv;
     if (settings.format == RecordFormat::Csv)
@@ -143,7 +220,8 @@ BatchSummary RunBatch(
             if (IsBlankRecord(record))
                 continue;
             PendingRow& pending = rows.emplace_back();
-            pending.row = ReadBatchCase(record, columns, settings.defaults);
+            pending.row = ReadBatchCase(record, columns, settings.defaults, settings.retest);
+            retestData.Resolve(pending);
             pending.bytesRead = reader.bytesRead();
         }
         ComputeRows(rows, settings, baseRates, csv ? &*csv : nullptr);

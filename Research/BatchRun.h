@@ -22,6 +22,7 @@ struct BatchSettings {
     ReportOptions defaults; // the command line's options, for cells left empty
     UniformState start = kUniformStartState; // where each row's random stream starts
     RecordFormat format = RecordFormat::Csv;
+    RetestDefaults retest; // for rows whose retest_data or change_method cell is empty
 };
 
 struct BatchSummary {
@@ -38,7 +39,8 @@ struct BatchSummary {
 using BatchProgress = std::function<void(long rows, std::uint64_t bytesRead)>;
 
 // Reads the header first and throws BatchUsageError before writing anything
-// when the batch cannot start. Stops when `out` fails. Leaves the uniform source where the last
+// when the batch cannot start (a repeat assessment's figures are written as
+// JSON only). Stops when `out` fails. Leaves the uniform source where the last
 // simulation left it.
 BatchSummary RunBatch(
     std::istream& in, std::ostream& out, const BatchSettings& settings, const BatchProgress& progress = {});

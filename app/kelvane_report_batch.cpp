@@ -98,6 +98,7 @@ ExitStatus RunBatchCommand(const ReportCommand& command, std::istream& standardI
     settings.defaults = command.options;
     settings.start = command.start;
     settings.format = command.format == OutputFormat::Json ? RecordFormat::Json : RecordFormat::Csv;
+    settings.retest = { command.retestDataFile, command.changeMethod };
     std::optional<ProgressLine> progressLine;
     BatchProgress progress;
     if (errIsTerminal && !command.quiet) {

@@ -37,6 +37,9 @@ struct TypedArguments {
     bool quiet = false;
     std::string pdf;
     std::string chart;
+    std::string retest;
+    std::string retestData;
+    std::string changeMethod;
 };
 
 const char* const kDescription
@@ -50,8 +53,9 @@ its start state (or at --start-state). The tool reads and writes no data file.
 
 Exit status: 0 when the report or every record is written; 2 for bad
 arguments, a score that the worksheet refuses or fewer than two of the first
-five Indexes (the worksheet's message goes to standard error), or a notes or
-batch file that cannot be read or used; 3 when a batch wrote every row but
+five Indexes (the worksheet's message goes to standard error), a repeat
+assessment refused, or a notes, batch or retest data file that cannot be
+read or used; 3 when a batch wrote every row but
 refused some (their records hold an error); 1 for an error while computing
 or output that cannot be written (standard output, --output, --pdf,
 --chart).)";
@@ -128,6 +132,26 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
            "instead of the program's start state, for replications\n"
            "(S1 from 1 to 2147483562, S2 from 1 to 2147483398).")
         ->type_name("S1,S2");
+    app.add_option("--retest", typed.retest,
+           "Also assess change: the six score fields of a second\n"
+           "occasion, as --scores gives the first. The text report\n"
+           "ends with the REPEAT ASSESSMENT section, the JSON\n"
+           "record holds a retest object. See docs/retest-data.md.")
+        ->type_name("IM,VC,La,At,DM,TS");
+    app.add_option("--retest-data", typed.retestData,
+           "The retest data set (a JSON file of at most 64 KiB)\n"
+           "whose means, SDs and test-retest correlations the\n"
+           "practice and regression methods use; for a batch, the\n"
+           "set of rows without a retest_data cell.")
+        ->type_name("FILE");
+    app.add_option("--change-method", typed.changeMethod,
+           "How change is judged: RCI (reliable change from the\n"
+           "normative model, no data set), PRACTICE (reliable\n"
+           "change adjusted for the data set's practice effect) or\n"
+           "REGRESSION (the second score predicted from the first\n"
+           "in the data set). Default: rci without --retest-data,\n"
+           "regression with it.")
+        ->type_name("rci|practice|regression");
     app.add_flag("--quiet", typed.quiet, "Show no batch progress on standard error.");
 #ifdef KELVANE_REPORT_FILES
     app.add_option("--pdf", typed.pdf,
@@ -313,6 +337,36 @@ std::variant<ReportCommand, UsageError> CommandFromArguments(const CLI::App& app
             + std::to_string(kUniformModulus1 - 1) + " and S2 one from 1 to "
             + std::to_string(kUniformModulus2 - 1) + ", not " + typed.startState };
     command.quiet = typed.quiet;
+    if (given("--retest")) {
+        if (batch)
+            return UsageError {
+                "--retest is for one case; a batch gives the second occasion in columns IM2 .. TS2"
+            };
+        const std::vector<std::string> texts = SplitAt(typed.retest, ',');
+        if (texts.size() != kIndexCount)
+            return UsageError { "--retest takes exactly six comma-separated texts (IM,VC,La,At,DM,TS), not "
+                + std::to_string(texts.size()) };
+        if (command.format == OutputFormat::Csv)
+            return UsageError { "--retest writes the text report or json, not csv" };
+        command.retest.emplace();
+        std::copy(texts.begin(), texts.end(), command.retest->begin());
+    }
+    if (given("--retest-data")) {
+        if (typed.retestData.empty())
+            return UsageError { "--retest-data needs a file name" };
+        command.retestDataFile = typed.retestData;
+    }
+    if (given("--change-method")) {
+        command.changeMethod = ChangeMethodNamed(typed.changeMethod);
+        if (!command.changeMethod)
+            return UsageError { "--change-method takes rci, practice or regression, not "
+                + typed.changeMethod };
+    }
+    if (!batch && !command.retest) {
+        for (const char* retestOnly : { "--retest-data", "--change-method" })
+            if (given(retestOnly))
+                return UsageError { std::string(retestOnly) + " needs --retest" };
+    }
     for (const auto& [name, typedPath, path] : { std::tuple { "--pdf", &typed.pdf, &command.pdfFile },
              { "--chart", &typed.chart, &command.chartFile } }) {
         if (!given(name))

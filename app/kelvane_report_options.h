@@ -5,8 +5,10 @@
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "distrib/UniformRandom.h"
+#include "kelvane/RepeatAssessment.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +32,11 @@ struct ReportCommand {
     // report as a PDF and the profile chart; empty: not written.
     std::string pdfFile;
     std::string chartFile;
+    // A repeat assessment: the second occasion's field texts (the first
+    // occasion's are `scores`); none without --retest.
+    std::optional<std::array<std::string, kIndexCount>> retest;
+    std::string retestDataFile; // empty: no retest data set (a batch row's default)
+    std::optional<ChangeMethod> changeMethod; // unset: rci without a data set, regression with one
 };
 
 struct HelpRequest { };

@@ -1,10 +1,12 @@
 #include "app/kelvane_report_run.h"
 
 #include "Research/RecordColumns.h"
+#include "Research/RetestRecordJson.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/kelvane_report_output.h"
 #include "files/WholeFile.h"
 #include "kelvane/Analysis.h"
+#include "kelvane/RepeatAssessment.h"
 #include "platform/Platform.h"
 
 #include <ostream>
@@ -123,6 +125,25 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
         }
     }
 
+    RepeatAssessmentRequest retest;
+    if (command.retest) {
+        retest.first = command.scores;
+        retest.second = *command.retest;
+        if (!command.retestDataFile.empty()) {
+            try {
+                retest.dataSet = ReadRetestDataFile(command.retestDataFile);
+            } catch (const RetestDataError& error) {
+                err << error.what() << '\n';
+                report.status = ExitStatus::Refused;
+                return report;
+            }
+        }
+        retest.method = command.changeMethod.value_or(DefaultChangeMethod(retest.dataSet.has_value()));
+        retest.criterion = options.RadioGroup1;
+        retest.decimalSeparator = command.decimalComma ? ',' : '.';
+        retest.writeReport = command.format == OutputFormat::Text;
+    }
+
     ComputeRequest request;
     request.scores = command.scores;
     request.options = options;
@@ -142,6 +163,17 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
             request.start = run.end;
             request.resultsHoldLines = true;
             report.computes.push_back(std::move(run));
+        }
+        if (command.retest) {
+            const RepeatAssessmentResult change = ComputeRepeatAssessment(retest);
+            show(change.messages);
+            if (!change.completed) {
+                report.status = ExitStatus::Refused;
+                return report;
+            }
+            report.lines.insert(report.lines.end(), change.lines.begin(), change.lines.end());
+            for (Json& record : report.records)
+                record["retest"] = RetestJson(*change.figures);
         }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);

@@ -2,25 +2,11 @@
 
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/InMemoryAnalysisViews.h"
+#include "kelvane/detail/CaughtMessages.h"
 #include "numfmt/NumberFormat.h"
 
 namespace kelvane {
 namespace {
-
-// Catches the messages shown while it is installed; answers No, as the
-// command-line tool does, and ignores beeps and cursors.
-class CaughtMessages final : public Platform {
-public:
-    void ShowMessage(MessageKind kind, const std::string& text) override
-    {
-        messages.push_back({ kind, text });
-    }
-    bool AskYesNo(const std::string&) override { return false; }
-    void Beep() override { }
-    void SetBusyCursor(bool) override { }
-
-    std::vector<ShownMessage> messages;
-};
 
 // Puts the process's random stream back as it was when the scope began.
 class UniformStateScope {

@@ -40,6 +40,10 @@ struct RepeatAssessmentResult {
     ReportLines lines; // the REPEAT ASSESSMENT section, when completed and writeReport
 };
 
+// The method used when none is chosen: regression with a data set, rci
+// without one.
+ChangeMethod DefaultChangeMethod(bool withDataSet);
+
 // Checks both occasions' scores as the worksheet does (messages naming the
 // occasion), needs at least two of the first five Indexes analysed and a data
 // set that fits the method, and computes. A model that is not positive
