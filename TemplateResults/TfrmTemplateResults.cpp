@@ -229,6 +229,17 @@ void TfrmTemplateResults::addCompute(const AnalysisRun& run, const ReportOptions
     m_unsaved = true;
 }
 
+void TfrmTemplateResults::addSection(const std::vector<std::string>& lines)
+{
+    // The section is no Compute's start: a later Compute's report begins
+    // after it.
+    const bool pending = m_pendingStart.has_value();
+    appendLines(lines);
+    if (!pending)
+        m_pendingStart.reset();
+    m_unsaved = true;
+}
+
 std::vector<TfrmTemplateResults::ReportCut> TfrmTemplateResults::reportCuts() const
 {
     std::vector<const KeptCompute*> byPlace;

@@ -61,6 +61,10 @@ public:
     // Chart... shows the chart of the most recent one. The report counts as
     // not saved until Save Output or Save as PDF... writes the results.
     void addCompute(const AnalysisRun& run, const ReportOptions& options);
+    // Appends a section that belongs to no Compute (the repeat assessment's)
+    // as appendLines does, after the report it follows and before that
+    // report's chart; the results count as not saved.
+    void addSection(const std::vector<std::string>& lines);
     ResultsChartCommands& chartCommands() const { return *m_chart; }
 
     // The results' text cut into reports: the text before the first kept

@@ -1,6 +1,9 @@
 // Program entry of the desktop program: --version, or the application, the
 // regional decimal separator, the Qt platform, the worksheet (the main
-// window) and the hidden results window, then the event loop.
+// window), the hidden results and repeat-assessment windows, then the event
+// loop.
+#include "RepeatAssessment/window/RepeatAssessmentWindow.h"
+#include "TemplateForm/window/DataFileFolder.h"
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
@@ -10,8 +13,10 @@
 #include "platform/qt/RegionalSettings.h"
 
 #include <QLocale>
+#include <QSettings>
 
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 int main(int argc, char* argv[])
@@ -33,6 +38,15 @@ int main(int argc, char* argv[])
     kelvane::TfrmTemplateResults frmTemplateResults;
     frmTemplate.setResultsWindow(&frmTemplateResults);
     frmTemplateResults.setWorksheet(&frmTemplate);
+    // Its scores file lies beside the worksheet's data file; the recently
+    // used data sets are kept in ~/.config/Kelvane/Kelvane.ini (the program
+    // names no organization, which QSettings would otherwise need).
+    kelvane::RepeatAssessmentWindow frmRepeatAssessment(kelvane::runningDataFileFolder(),
+        std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kelvane"),
+            QStringLiteral("Kelvane")));
+    frmRepeatAssessment.setWorksheet(&frmTemplate);
+    frmRepeatAssessment.setResultsWindow(&frmTemplateResults);
+    frmTemplate.setRepeatAssessmentWindow(&frmRepeatAssessment);
 
     frmTemplate.show();
     const int exitCode = application.exec();

@@ -48,9 +48,9 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-[[noreturn]] void ThrowWriteError(const std::string& path, const std::string& reason)
+[[noreturn]] void ThrowWriteError(std::string_view kind, const std::string& path, const std::string& reason)
 {
-    throw std::runtime_error("Cannot write the data file " + path + ": " + reason);
+    throw std::runtime_error("Cannot write the " + std::string(kind) + " " + path + ": " + reason);
 }
 
 [[noreturn]] void ThrowReadError(const std::string& path, const std::string& reason)
@@ -59,14 +59,14 @@ bool IsDigit(char c)
 }
 
 // Makes the folders of path that do not exist yet, each kDataFolderMode.
-void CreateMissingFolders(const fs::path& folder, const std::string& path)
+void CreateMissingFolders(const fs::path& folder, std::string_view kind, const std::string& path)
 {
     std::error_code error;
     if (folder.empty() || fs::symlink_status(folder, error).type() != fs::file_type::not_found)
         return;
-    CreateMissingFolders(folder.parent_path(), path);
+    CreateMissingFolders(folder.parent_path(), kind, path);
     if (::mkdir(folder.c_str(), kDataFolderMode) != 0 && errno != EEXIST)
-        ThrowWriteError(path, std::generic_category().message(errno));
+        ThrowWriteError(kind, path, std::generic_category().message(errno));
     // The umask may have taken bits the user needs.
     ::chmod(folder.c_str(), kDataFolderMode);
 }
@@ -214,11 +214,16 @@ std::string DataFileFolder(const std::string& executablePath)
 
 std::string DataFilePath(const std::string& folder)
 {
+    return FilePathIn(folder, DataFileName);
+}
+
+std::string FilePathIn(const std::string& folder, const std::string& name)
+{
     if (folder.empty())
         return {};
-    if (!folder.empty() && folder.back() == kPathSeparator)
-        return folder + DataFileName;
-    return folder + kPathSeparator + DataFileName;
+    if (folder.back() == kPathSeparator)
+        return folder + name;
+    return folder + kPathSeparator + name;
 }
 
 std::string DataFileText(const ScoreTexts& texts)
@@ -238,13 +243,16 @@ void SaveCurrentData(const std::string& path, const ScoreTexts& texts)
 {
     if (path.empty())
         throw std::runtime_error(kNoDataFileMessage);
-    const std::string content = DataFileText(texts);
-    CreateMissingFolders(fs::path(path).parent_path(), path);
+    SavePrivateFile(path, DataFileText(texts), "data file");
+}
+
+void SavePrivateFile(const std::string& path, std::string_view content, std::string_view kind)
+{
+    CreateMissingFolders(fs::path(path).parent_path(), kind, path);
     // The file holds a patient's scores: it is created for its owner only,
     // and an older file open to others is closed to them at the next save.
     // A pipe in its place must not hang the window.
-    WriteWholeFile(
-        path, content, { .kind = "data file", .keptModeMask = kNewFileMode, .waitForPipeReader = false });
+    WriteWholeFile(path, content, { .kind = kind, .keptModeMask = kNewFileMode, .waitForPipeReader = false });
 }
 
 void RestoreScoreFields(std::string_view content, const SetScoreField& setField)

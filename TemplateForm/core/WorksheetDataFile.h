@@ -33,6 +33,10 @@ std::string DataFileFolder(const std::string& executablePath);
 // empty folder (there is none to keep the file in).
 std::string DataFilePath(const std::string& folder);
 
+// The same for any file kept beside the data file: the folder, the
+// platform's path separator and name; empty for an empty folder.
+std::string FilePathIn(const std::string& folder, const std::string& name);
+
 // Why an empty data file path keeps no scores.
 inline constexpr char kNoDataFileMessage[] = "There is no folder for the data file: neither XDG_DATA_HOME "
                                              "nor HOME names one, and the user's account has no home folder";
@@ -51,6 +55,12 @@ std::string DataFileText(const ScoreTexts& texts);
 // not replaced. Throws std::runtime_error("Cannot write the data file
 // <path>: <reason>") on failure, and kNoDataFileMessage for an empty path.
 void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
+
+// Replaces the file at path with content as SaveCurrentData replaces the data
+// file (missing folders 0700, a private file, written whole), for another
+// file kept beside it; kind names it in the messages: "Cannot write the
+// <kind> <path>: <reason>".
+void SavePrivateFile(const std::string& path, std::string_view content, std::string_view kind);
 
 // Restores the fields 1 to DataFieldCount from the file's content, calling
 // setField for each field that receives a number, in field order, with the

@@ -1,5 +1,6 @@
 #include "TemplateForm/window/RadioGroup.h"
 
+#include "TemplateForm/core/WorksheetCaptions.h"
 #include "platform/qt/WindowLook.h"
 
 #include <QButtonGroup>
@@ -51,6 +52,14 @@ void RadioGroup::setItemIndex(int index)
 {
     if (QAbstractButton* button = m_group->button(index))
         button->setChecked(true);
+}
+
+QStringList criterionCaptions()
+{
+    QStringList captions;
+    for (const std::string& caption : kCriterionCaptions)
+        captions.append(QString::fromStdString(caption));
+    return captions;
 }
 
 } // namespace kelvane

@@ -37,4 +37,7 @@ private:
     QList<QRadioButton*> m_items;
 };
 
+// The worksheet's criteria (kCriterionCaptions) as a group's items.
+QStringList criterionCaptions();
+
 } // namespace kelvane

@@ -1,6 +1,5 @@
 #include "TemplateForm/window/TfrmTemplate.h"
 
-#include "Metrics_Papers/ScoreEntry.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
@@ -9,7 +8,7 @@
 #include "TemplateForm/window/DescriptionText.h"
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
-#include "TemplateForm/window/ScoreFieldInput.h"
+#include "TemplateForm/window/ScoreFieldFilter.h"
 #include "TemplateForm/window/WindowAnalysisViews.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "app/settings/Settings.h"
@@ -21,20 +20,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QFrame>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -70,14 +65,6 @@ QFrame* createPanel(QWidget* parent, const char* name, const QRect& geometry, QF
     return panel;
 }
 
-// Focus that moves because another window came or went (a message box, the
-// application losing the desktop) is no entering or leaving of a control.
-bool movesBetweenControls(const QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 // A caption as a screen reader names the control it stands for: without the
 // colon that leads on to the control.
 QString accessibleNameOf(QString caption)
@@ -99,6 +86,7 @@ TfrmTemplate::TfrmTemplate(const std::string& dataFileFolder, QWidget* parent)
     , m_dataFilePath(DataFilePath(dataFileFolder))
     , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
     , m_documentFolder(QString::fromStdString(KelvaneDocFolder()))
+    , m_scoreFilter(new ScoreFieldFilter(this))
 {
     createControls();
     guarded([this] { FormCreate(); });
@@ -117,6 +105,9 @@ void TfrmTemplate::createControls()
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(createClientScrollArea(m_client, this));
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    createAnalysisMenu();
     createHelpMenu();
     frame->setMenuBar(m_menuBar);
     setFixedSize(designedSize());
@@ -163,12 +154,7 @@ void TfrmTemplate::createControls()
     Bonferroni->setItemIndex(0);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("Criterion for abnormally low score / large difference..."),
-        { QStringLiteral("25% of normative population"),
-            QStringLiteral("15.87% of normative population (corresponds to one SD)"),
-            QStringLiteral("15% of normative population"), QStringLiteral("10% of normative population"),
-            QStringLiteral("5% of normative population"), QStringLiteral("2% of normative population"),
-            QStringLiteral("1% of normative population") },
-        Panel1);
+        criterionCaptions(), Panel1);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setGeometry(8, 161, 409, 182);
     RadioGroup1->setItemIndex(4);
@@ -197,9 +183,7 @@ void TfrmTemplate::createScoreFields()
         field->setObjectName(QStringLiteral("txtInput%1").arg(k));
         field->setGeometry(696, row, 56, 24);
         field->setFont(systemFont(13, true));
-        showWidestScore(field);
-        acceptTypingOnly(field);
-        field->installEventFilter(this);
+        m_scoreFilter->attach(field);
         m_txtInputs[k - 1] = field;
     }
 }
@@ -331,52 +315,9 @@ void TfrmTemplate::closeEvent(QCloseEvent* event)
 
 bool TfrmTemplate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == memoComments) {
+    if (watched == memoComments)
         guarded([&] { filterNotesEvent(event); });
-        return false;
-    }
-    for (int k = 1; k <= InputCount; ++k) {
-        if (watched != txtInput(k))
-            continue;
-        // A key press whose handler failed is dropped, as if the field had
-        // never seen it.
-        bool consumed = event->type() == QEvent::KeyPress;
-        guarded([&] { consumed = filterScoreFieldEvent(k, event); });
-        return consumed;
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-bool TfrmTemplate::filterScoreFieldEvent(int field, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        return txtInputKeyPress(field, static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease:
-        txtInputKeyUp(field);
-        return false;
-    case QEvent::FocusIn:
-        // Typing then replaces the field's text.
-        if (movesBetweenControls(event))
-            txtInput(field)->selectAll();
-        return false;
-    case QEvent::ContextMenu:
-        execScoreFieldMenu(txtInput(field), static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    case QEvent::MouseButtonRelease:
-        // The middle button would paste the mouse selection past the filter.
-        return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        event->ignore();
-        return true;
-    case QEvent::InputMethod:
-        txtInputComposed(field, *static_cast<QInputMethodEvent*>(event));
-        return true;
-    default:
-        return false;
-    }
 }
 
 void TfrmTemplate::filterNotesEvent(QEvent* event)
@@ -461,50 +402,6 @@ void TfrmTemplate::memoCommentsExit()
     setNotesHeight(kNotesHeight);
 }
 
-bool TfrmTemplate::txtInputKeyPress(int field, QKeyEvent* event)
-{
-    const std::optional<char> typed = typedCharacter(*event);
-    // A key that types nothing here inserts nothing, silently, even where
-    // the platform gives it text (Alt+A); editing keys keep their work.
-    if (!typed)
-        return carriesText(*event);
-    return filterTypedCharacter(field, *typed);
-}
-
-bool TfrmTemplate::filterTypedCharacter(int field, char typed)
-{
-    const char key = FilterScoreKey(typed);
-    if (key == '\0')
-        return true;
-    // Backspace, tab and Enter pass as themselves and keep their work.
-    if (key == typed)
-        return false;
-    txtInput(field)->insert(QString(QLatin1Char(key)));
-    return true;
-}
-
-void TfrmTemplate::txtInputComposed(int field, const QInputMethodEvent& event)
-{
-    const QString composed = event.commitString();
-    for (const QChar& character : composed) {
-        const char typed = typedCharacter(character);
-        if (!filterTypedCharacter(field, typed) && character.isPrint())
-            txtInput(field)->insert(QString(QLatin1Char(typed)));
-    }
-    if (!composed.isEmpty())
-        txtInputKeyUp(field);
-}
-
-void TfrmTemplate::txtInputKeyUp(int field)
-{
-    const std::string text = fieldText(field);
-    const std::string kept = LimitScoreLength(text);
-    if (kept == text)
-        return;
-    setFieldText(field, kept);
-    txtInput(field)->selectAll();
-}
-
 void TfrmTemplate::cmdComputeClick()
 {
     if (!m_results)
@@ -533,10 +430,38 @@ void TfrmTemplate::ExitBtnClick()
         confirmExit();
 }
 
+void TfrmTemplate::createAnalysisMenu()
+{
+    // Alt+N: Alt+A must stay a key that types nothing in a score field.
+    QMenu* analysis = m_menuBar->addMenu(QStringLiteral("A&nalysis"));
+    analysis->setObjectName(QStringLiteral("mnuAnalysis"));
+    mnuRepeatAssessment = analysis->addAction(QStringLiteral("&Repeat Assessment..."));
+    mnuRepeatAssessment->setObjectName(QStringLiteral("mnuRepeatAssessment"));
+    mnuRepeatAssessment->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    mnuRepeatAssessment->setShortcutContext(Qt::WindowShortcut);
+    // Enabled once the program gives the worksheet its window.
+    mnuRepeatAssessment->setEnabled(false);
+    connect(mnuRepeatAssessment, &QAction::triggered, this,
+        guardedSlot(this, &TfrmTemplate::mnuRepeatAssessmentClick));
+}
+
+void TfrmTemplate::setRepeatAssessmentWindow(QWidget* window)
+{
+    m_repeatAssessment = window;
+    mnuRepeatAssessment->setEnabled(window != nullptr);
+}
+
+void TfrmTemplate::mnuRepeatAssessmentClick()
+{
+    if (!m_repeatAssessment)
+        return;
+    m_repeatAssessment->show();
+    m_repeatAssessment->raise();
+    m_repeatAssessment->activateWindow();
+}
+
 void TfrmTemplate::createHelpMenu()
 {
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("menuBar"));
     QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     const struct {

@@ -1,6 +1,6 @@
 // The worksheet window, the program's main window: the case's six Index
 // scores, the three analysis options, the user's notes, the Compute, Clear
-// Data and Exit buttons, and the Help menu. It keeps the score texts between
+// Data and Exit buttons, and the Analysis and Help menus. It keeps the score texts between
 // runs in its data file. Each control carries its design name as its object
 // name.
 #pragma once
@@ -17,9 +17,8 @@
 #include <string>
 #include <vector>
 
+class QAction;
 class QFrame;
-class QInputMethodEvent;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -32,6 +31,7 @@ namespace kelvane {
 
 class LimitedMemo;
 class RadioGroup;
+class ScoreFieldFilter;
 class TfrmTemplateResults;
 
 class TfrmTemplate final : public QWidget {
@@ -50,6 +50,10 @@ public:
     // The results window that an analysis run fills and shows; Compute needs
     // one.
     void setResultsWindow(TfrmTemplateResults* results) { m_results = results; }
+
+    // The window that Analysis > Repeat Assessment... (Ctrl+R) shows; the
+    // item is disabled until there is one.
+    void setRepeatAssessmentWindow(QWidget* window);
 
     // What an analysis run and the data file read and write. Score fields and
     // their labels are counted from 1; texts are UTF-8.
@@ -89,8 +93,8 @@ protected:
     // ends the program at once when it holds nothing. A close that the program itself makes,
     // as when the application quits after the question, goes through.
     void closeEvent(QCloseEvent* event) override;
-    // Routes the score fields' and the notes box's key and focus events to
-    // the handlers below.
+    // Routes the notes box's key and focus events to the handlers below (the
+    // score fields' go through the ScoreFieldFilter).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -98,6 +102,7 @@ private:
     void createScoreFields();
     void nameForScreenReaders();
     void createButtons();
+    void createAnalysisMenu();
     void createHelpMenu();
     void setKeyboardOrder();
     // The window's size as drawn: the client area under the menu bar.
@@ -111,7 +116,6 @@ private:
     QString installedPage(const QString& html, const QString& markdown) const;
     QLineEdit* txtInput(int k) const { return m_txtInputs.at(k - 1); }
     QLabel* label(int k) const { return m_labels.at(k - 1); }
-    bool filterScoreFieldEvent(int field, QEvent* event);
     void filterNotesEvent(QEvent* event);
     void setNotesHeight(int height);
 
@@ -122,27 +126,11 @@ private:
     void memoCommentsKeyUp(int key);
     void memoCommentsExit();
 
-    // Every key press in score field `field` (1 to 6) before the field sees
-    // it: the typed character goes through the score-key filter. Returns
-    // true when the key has been dealt with here (a refused character, or a
-    // comma replaced by a full stop); false lets the field handle it.
-    bool txtInputKeyPress(int field, QKeyEvent* event);
-    // Every key release in score field `field`, after the field has seen it:
-    // a text longer than six characters is cut to its first six, all
-    // selected.
-    void txtInputKeyUp(int field);
-    // Text that an input method composed for score field `field`: each
-    // character goes through the score-key filter as if typed, then the
-    // length check runs as on a key release.
-    void txtInputComposed(int field, const QInputMethodEvent& event);
-    // Passes one typed character through the score-key filter; returns
-    // false when the field is to insert it itself.
-    bool filterTypedCharacter(int field, char typed);
-
     // Starts an analysis run (RunAnalysis) over the two windows.
     void cmdComputeClick();
     void btnclearDataClick();
     void ExitBtnClick();
+    void mnuRepeatAssessmentClick();
     void mnuUserGuideClick();
     void mnuMethodsClick();
     void mnuAboutClick();
@@ -172,12 +160,15 @@ private:
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;
     QPushButton* ExitBtn = nullptr;
+    QAction* mnuRepeatAssessment = nullptr;
 
     std::string m_dataFilePath;
     TfrmTemplateResults* m_results = nullptr;
     bool m_placed = false; // on the screen, at the first showing
     UrlOpener m_openUrl;
     QString m_documentFolder;
+    ScoreFieldFilter* m_scoreFilter;
+    QWidget* m_repeatAssessment = nullptr;
 };
 
 } // namespace kelvane

@@ -195,6 +195,21 @@ own_links_work() {
   done
 }
 
+# The id of the first shown window whose title matches, within two minutes;
+# empty if none. xdotool's list is captured whole, never piped into head:
+# under pipefail its SIGPIPE would fail the search.
+first_window_named() {
+  local found
+  for ((i = 0; i < 1200; i++)); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || true
+    if [ -n "$found" ]; then
+      echo "${found%%$'\n'*}"
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
 # The desktop program copied into the shared folder keeps its data file
 # beside itself; a planted Kelvane.txt must leave the link's target alone,
 # at start and at Compute.
@@ -219,21 +234,13 @@ desktop_data_file() {
   local app=$!
   pids+=("$app")
   # At start: the data file is refused in a message box.
-  local window=""
-  for ((i = 0; i < 1200; i++)); do
-    window=$(xdotool search --onlyvisible --name '^kelvane$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  local window
+  window=$(first_window_named '^Kelvane$')
   [ -n "$window" ] || fail "desktop: no message about the planted data file at start"
   xdotool windowactivate --sync "$window" key Return 2>/dev/null || true
   # Compute with six scores: the scores cannot be kept, and the target stays.
-  local worksheet=""
-  for ((i = 0; i < 1200; i++)); do
-    worksheet=$(xdotool search --onlyvisible --name '^Kelvane - RBANS' 2>/dev/null | head -n 1) || true
-    [ -n "$worksheet" ] && break
-    sleep 0.1
-  done
+  local worksheet
+  worksheet=$(first_window_named '^Kelvane - RBANS')
   [ -n "$worksheet" ] || fail "desktop: no worksheet"
   xdotool windowactivate --sync "$worksheet"
   for score in 85 100 92 104 96 94; do
@@ -241,12 +248,8 @@ desktop_data_file() {
     xdotool key Tab
   done
   xdotool key --delay 20 Tab Tab Tab Tab Return
-  window=""
-  for ((i = 0; i < 1200; i++)); do
-    window=$(xdotool search --onlyvisible --name '^kelvane$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window
+  window=$(first_window_named '^Kelvane$')
   [ -n "$window" ] || fail "desktop: no warning that the scores could not be kept"
   after=$(fingerprint)
   [ "$before" = "$after" ] || fail "desktop: files changed: $(diff <(echo "$before") <(echo "$after") || true)"
