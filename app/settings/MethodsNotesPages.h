@@ -5,6 +5,6 @@
 
 namespace kelvane {
 
-inline constexpr int kMethodsNotesPages = 17;
+inline constexpr int kMethodsNotesPages = 20;
 
 } // namespace kelvane
