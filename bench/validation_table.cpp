@@ -55,7 +55,6 @@ int WriteReferenceRows()
     for (int criterion = 0; criterion < kCriterionCount; ++criterion)
         for (const GivenIndexes& set : kSets)
             for (int k = 1; k <= static_cast<int>(set.indexes.size()); ++k) {
-                AnalysisRun run = CellRun(model, criterion, set, k);
                 const ExactBaseRate exact = ExactLowBaseRate(CellRun(model, criterion, set, k));
                 std::printf("    { %d, \"%s\", %d, %.17g, %.17g },\n", criterion, set.label, k,
                     static_cast<double>(exact.percent), static_cast<double>(exact.errorPercent));
