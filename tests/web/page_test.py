@@ -705,6 +705,25 @@ class PageTest(unittest.TestCase):
         # Saving a document leaves the page as it was.
         self.assertEqual(self.driver.execute_script("return document.documentElement.outerHTML"), page)
 
+    def test_html_document_is_kelvane_reports_but_for_the_chart_picture(self):
+        """The page's document equals kelvane-report --format html's for the
+        same worksheet, summary and report; only the chart's picture, drawn
+        by the browser instead of Qt, differs."""
+        self.open_page()
+        case = CASES[0]
+        self.type_scores(case["scores"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        without_picture = lambda document: re.sub(r"<p><img [^>]*></p>", "<p><img></p>", document)
+        saved = without_picture(self.downloaded("save-html", "results.html").decode("utf-8"))
+        native = without_picture(native_report(case, None, "--format", "html"))
+        self.assertIn("<p><img></p>", native)
+        if EXACT:
+            self.assertEqual(saved.split("\n"), native.split("\n"))
+        else:
+            # Figures at a printed tie may differ; the document's shape may not.
+            self.assertEqual(re.findall(r"<h[1-3]>.*?</h[1-3]>", saved), re.findall(r"<h[1-3]>.*?</h[1-3]>", native))
+
     def test_a_german_browser_gives_the_decimal_comma_report(self):
         profile = tempfile.mkdtemp(prefix="kelvane-chromium-de-")
         driver = self.start_chromium(profile, "de-DE")
