@@ -702,8 +702,9 @@ class PageTest(unittest.TestCase):
                 self.assertLess(at, len(printed), f"not in the document: {line!r}")
                 at += 1
         self.assertEqual(len([row for row in images.split("\n")[2:] if row.split()[2:3] == ["image"]]), len(reports))
-        # Saving a document leaves the page as it was.
+        # Saving a document leaves the page as it was, its reports saved.
         self.assertEqual(self.driver.execute_script("return document.documentElement.outerHTML"), page)
+        self.assertEqual(self.leave_questions_on_reload(), 0)
 
     def test_html_document_is_kelvane_reports_but_for_the_chart_picture(self):
         """The page's document equals kelvane-report --format html's for the

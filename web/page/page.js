@@ -780,6 +780,7 @@
     const bytes = Uint8Array.from(atob(answer.document), (c) => c.charCodeAt(0));
     const type = format === 'odt' ? 'application/vnd.oasis.opendocument.text' : 'text/html';
     download(new Blob([bytes], { type }), `results.${format}`);
+    unsaved = false; // the reports are in a file, as after the desktop's Save as Document
   }
 
   // --- start --------------------------------------------------------------
