@@ -1,6 +1,7 @@
 // The document as one HTML page: styles and charts (PNG as data URLs)
 // inside, so that the file opens alone, offline, and pastes into a word
 // processor with its monospaced blocks.
+#include "Letter/Base64.h"
 #include "Letter/ReportDocument.h"
 #include "Letter/detail/DocumentText.h"
 
@@ -16,26 +17,6 @@ using detail::EscapedMarkup;
 // on the block itself so that it survives a paste that drops the styles.
 constexpr char kMonospacedStyle[]
     = "font-family: 'Courier New', 'Liberation Mono', monospace; white-space: pre";
-
-std::string Base64(std::string_view bytes)
-{
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string encoded;
-    encoded.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t k = 0; k < bytes.size(); k += 3) {
-        const std::size_t left = bytes.size() - k;
-        unsigned long group = static_cast<unsigned char>(bytes[k]) << 16;
-        if (left > 1)
-            group |= static_cast<unsigned char>(bytes[k + 1]) << 8;
-        if (left > 2)
-            group |= static_cast<unsigned char>(bytes[k + 2]);
-        encoded += kDigits[(group >> 18) & 63];
-        encoded += kDigits[(group >> 12) & 63];
-        encoded += left > 1 ? kDigits[(group >> 6) & 63] : '=';
-        encoded += left > 2 ? kDigits[group & 63] : '=';
-    }
-    return encoded;
-}
 
 void AppendSummaries(std::string& html, const ReportDocument& document)
 {

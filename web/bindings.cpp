@@ -2,12 +2,15 @@
 // request as JSON and answers in JSON. The page asks here for every rule of
 // the worksheet (the captions, the key filter, the check of entered text,
 // the notes limit, the data file's text and its reading, the Compute with
-// its messages, report lines and chart), so that none of them is written
-// again in JavaScript.
+// its messages, report lines and chart, the reports as a document for a
+// letter), so that none of them is written again in JavaScript.
+#include "Letter/Base64.h"
+#include "Letter/ReportDocument.h"
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/settings/Settings.h"
 #include "kelvane/Analysis.h"
+#include "numfmt/NumberFormat.h"
 
 #include <nlohmann/json.hpp>
 
@@ -169,7 +172,33 @@ json ComputeJson(const json& request)
         { "messages", MessagesJson(result.messages) }, { "lines", result.lines },
         { "end", { result.end.seed1, result.end.seed2 } } };
     answer["chart"] = result.chart ? ChartJson(*result.chart) : json();
+    // The letter summary is written now, from the run record that only this
+    // call holds; the page keeps it with the lines for its document.
+    if (result.run) {
+        const DecimalSeparatorScope scope(compute.decimalSeparator);
+        answer["summary"] = ComputedDocumentReport(result.lines, *result.run, result.options).summary;
+    }
     return answer;
+}
+
+// The kept reports as the desktop's "Save as Document": each with the
+// summary and lines its Compute gave and its chart as the page drew it (a
+// PNG in base64); the document comes back in base64.
+json DocumentJson(const json& request)
+{
+    ReportDocument document { kReportDocumentTitle, {} };
+    for (const json& kept : request.at("reports")) {
+        DocumentReport& report = document.reports.emplace_back();
+        report.summary = kept.at("summary").get<std::vector<std::string>>();
+        report.lines = kept.at("lines").get<ReportLines>();
+        const json& chart = kept.at("chart");
+        report.chart
+            = DocumentChart { FromBase64(chart.at("png").get<std::string>()), chart.at("width").get<int>(),
+                  chart.at("height").get<int>(), chart.at("description").get<std::string>() };
+    }
+    const DocumentFormat format
+        = request.at("format").get<std::string>() == "odt" ? DocumentFormat::Odt : DocumentFormat::Html;
+    return { { "document", Base64(WriteReportDocument(document, format)) } };
 }
 
 // Text that reaches a score field in one piece (an input method's, a drop's,
@@ -249,6 +278,8 @@ json Answer(const json& request)
         return RestoreJson(request.at("text").get<std::string>());
     if (call == "compute")
         return ComputeJson(request);
+    if (call == "document")
+        return DocumentJson(request);
     throw std::invalid_argument("Unknown call " + call);
 }
 

@@ -11,12 +11,14 @@ sideways scrolling. Hostile input (notes of millions of characters, tampered
 kept scores, input-method text, an engine that fails) must leave a page that
 says so once and still computes the desktop's report; the printed PDF, the
 leave-page question, the keep-scores choice and a German browser's decimal
-comma are checked against the desktop and kelvane-report. Screenshots at desktop and phone widths go to the output
+comma are checked against the desktop and kelvane-report, and the saved
+ODT and HTML documents hold every report whole with its chart. Screenshots at desktop and phone widths go to the output
 folder.
 
 page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER [UNITTEST OPTIONS]
 """
 import base64
+import html
 import json
 import os
 import re
@@ -595,7 +597,9 @@ class PageTest(unittest.TestCase):
         fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout
         self.assertRegex(fonts, "(?i)mono|courier")
 
-    def test_printed_reports_each_keep_their_chart_and_page_numbers(self):
+    def compute_three_reports(self):
+        """Three Computes of different worksheets on a fresh page; returns
+        the reports as the page shows them, each a list of its lines."""
         self.open_page()
         cases = [CASES[0], CASES[4], CASES[1]]
         for n, case in enumerate(cases):
@@ -607,6 +611,19 @@ class PageTest(unittest.TestCase):
             self.choose("bonferroni", case.get("bonferroni", 0))
             self.press_compute()
             self.wait_for_computes(n + 1)
+        reports, current = [], []
+        for line in self.by_name("Report").get_attribute("value").split("\n"):
+            # Each report after the first begins with a separator line.
+            if line == "-" * 103 and current:
+                reports.append(current)
+                current = []
+            current.append(line)
+        reports.append(current)
+        self.assertEqual(len(reports), len(cases))
+        return reports
+
+    def test_printed_reports_each_keep_their_chart_and_page_numbers(self):
+        reports = self.compute_three_reports()
         os.makedirs(OUTPUT, exist_ok=True)
         pdf = os.path.join(OUTPUT, "kelvane-web-reports.pdf")
         printed = self.driver.execute_cdp_cmd("Page.printToPDF", {"printBackground": False})
@@ -622,16 +639,6 @@ class PageTest(unittest.TestCase):
                              rf"Page {number} of {len(pages)}")
             printed_lines += [(number, squeeze(line)) for line in page.split("\n") if line.strip()]
         at = 0
-        report_lines = self.by_name("Report").get_attribute("value").split("\n")
-        reports, current = [], []
-        for line in report_lines:
-            # Each report after the first begins with a separator line.
-            if line == "-" * 103 and current:
-                reports.append(current)
-                current = []
-            current.append(line)
-        reports.append(current)
-        self.assertEqual(len(reports), len(cases))
         for report in reports:
             # Every line of the report whole, in order, each on one page...
             for line in filter(str.strip, report):
@@ -643,6 +650,80 @@ class PageTest(unittest.TestCase):
             while at < len(printed_lines) and "Index score profile" not in printed_lines[at][1]:
                 at += 1
             self.assertLess(at, len(printed_lines), "a report's chart is missing")
+
+    def test_documents_hold_each_report_whole_with_its_chart(self):
+        reports = self.compute_three_reports()
+        page = self.driver.execute_script("return document.documentElement.outerHTML")
+        # The HTML page: the summary of every report first, then each report
+        # line for line in a monospaced block, followed by its chart.
+        document = self.downloaded("save-html", "results.html").decode("utf-8")
+        blocks = re.findall(r'<pre class="report" style="([^"]*)">(.*?)</pre>\s*<p><img ([^>]*)>', document, re.S)
+        saved = [html.unescape(text).split("\n")[:-1] for _, text, _ in blocks]
+        self.assertEqual(len(saved), len(reports))
+        self.assertEqual(sum(saved, []), self.by_name("Report").get_attribute("value").split("\n"))
+        reports = saved  # each as its Compute added it, the blanks before its separator included
+        for style, _, image in blocks:
+            self.assertIn("monospace", style)
+            png = base64.b64decode(re.search(r'src="data:image/png;base64,([^"]*)"', image).group(1))
+            self.assertEqual(png[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual(len(re.findall(r"<pre", document)), len(reports))
+        summary, reports_at = document.find("<h2>Summary</h2>"), document.find("<h2>Reports</h2>")
+        self.assertTrue(0 <= summary < reports_at < document.find("<pre"))
+        for n in range(1, len(reports) + 1):
+            self.assertIn(f"<h3>Report {n}</h3>", document[summary:reports_at])
+        self.assertRegex(document[summary:reports_at], r"Index")
+        # The OpenDocument text, read back through LibreOffice's PDF: every
+        # line of each report, in order.
+        odt = self.downloaded("save-odt", "results.odt")
+        self.assertEqual(odt[:2], b"PK")
+        work = tempfile.mkdtemp(prefix="kelvane-odt-")
+        try:
+            with open(os.path.join(work, "results.odt"), "wb") as f:
+                f.write(odt)
+            subprocess.run(["soffice", "--headless", f"-env:UserInstallation=file://{work}/profile", "--convert-to",
+                            "pdf", "--outdir", work, os.path.join(work, "results.odt")],
+                           capture_output=True, check=True, timeout=300)
+            os.makedirs(OUTPUT, exist_ok=True)
+            shutil.copyfile(os.path.join(work, "results.pdf"), os.path.join(OUTPUT, "kelvane-web-document.pdf"))
+            text = subprocess.run(["pdftotext", "-layout", os.path.join(work, "results.pdf"), "-"],
+                                  capture_output=True, text=True, check=True).stdout
+            images = subprocess.run(["pdfimages", "-list", os.path.join(work, "results.pdf")],
+                                    capture_output=True, text=True, check=True).stdout
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        squeeze = lambda line: re.sub(r"/ ", "/", " ".join(line.split()))
+        printed = [squeeze(line) for line in text.split("\n") if line.strip()]
+        # The reports stand after the summaries: from the first one's opening line on.
+        at = printed.index(squeeze(next(filter(str.strip, reports[0]))))
+        for report in reports:
+            for line in filter(str.strip, report):
+                while at < len(printed) and printed[at] != squeeze(line):
+                    at += 1
+                self.assertLess(at, len(printed), f"not in the document: {line!r}")
+                at += 1
+        self.assertEqual(len([row for row in images.split("\n")[2:] if row.split()[2:3] == ["image"]]), len(reports))
+        # Saving a document leaves the page as it was, its reports saved.
+        self.assertEqual(self.driver.execute_script("return document.documentElement.outerHTML"), page)
+        self.assertEqual(self.leave_questions_on_reload(), 0)
+
+    def test_html_document_is_kelvane_reports_but_for_the_chart_picture(self):
+        """The page's document equals kelvane-report --format html's for the
+        same worksheet, summary and report; only the chart's picture, drawn
+        by the browser instead of Qt, differs."""
+        self.open_page()
+        case = CASES[0]
+        self.type_scores(case["scores"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        without_picture = lambda document: re.sub(r"<p><img [^>]*></p>", "<p><img></p>", document)
+        saved = without_picture(self.downloaded("save-html", "results.html").decode("utf-8"))
+        native = without_picture(native_report(case, None, "--format", "html"))
+        self.assertIn("<p><img></p>", native)
+        if EXACT:
+            self.assertEqual(saved.split("\n"), native.split("\n"))
+        else:
+            # Figures at a printed tie may differ; the document's shape may not.
+            self.assertEqual(re.findall(r"<h[1-3]>.*?</h[1-3]>", saved), re.findall(r"<h[1-3]>.*?</h[1-3]>", native))
 
     def test_a_german_browser_gives_the_decimal_comma_report(self):
         profile = tempfile.mkdtemp(prefix="kelvane-chromium-de-")

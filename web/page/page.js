@@ -12,7 +12,7 @@
   const kMaxKeptUnits = 64 * 1024;
   const $ = (id) => document.getElementById(id);
   const fields = [];
-  const computes = []; // the completed Computes shown: { lines, chart }
+  const computes = []; // the completed Computes shown: { lines, chart, summary }
   let worksheet = null; // the engine's captions and limits
   let engine = null; // the engine on the page's own thread, for the checks while typing
   let engineModule = null; // the compiled module, from which a failed engine is started afresh
@@ -39,9 +39,30 @@
     const text = JSON.stringify(request);
     if (worksheet && text.length > worksheet.maxRequestUnits)
       throw new Error(`The request to Kelvane's engine is too long (${text.length} characters)`);
+    return answerOf(() => engine.ccall('kelvane_web_call', 'string', ['string'], [text]));
+  }
+
+  // A request that carries pictures (the document's charts), too long for
+  // the engine's stack: its text goes to the engine's heap instead.
+  function callWithPictures(request) {
+    if (!engine) throw new Error('Kelvane\'s engine is starting afresh; try again in a moment');
+    const text = JSON.stringify(request);
+    return answerOf(() => {
+      const size = engine.lengthBytesUTF8(text) + 1;
+      const at = engine._malloc(size);
+      try {
+        engine.stringToUTF8(text, at, size);
+        return engine.UTF8ToString(engine._kelvane_web_call(at));
+      } finally {
+        engine._free(at);
+      }
+    });
+  }
+
+  function answerOf(ask) {
     let answerText;
     try {
-      answerText = engine.ccall('kelvane_web_call', 'string', ['string'], [text]);
+      answerText = ask();
     } catch (error) {
       engineFailed(error);
       throw error;
@@ -504,7 +525,7 @@
     const added = result.lines.join('\n');
     report.value = report.value === '' ? added : `${report.value}\n${added}`;
     report.scrollTop = report.scrollHeight;
-    computes.push({ lines: result.lines, chart: result.chart });
+    computes.push({ lines: result.lines, chart: result.chart, summary: result.summary });
     unsaved = true;
     showChart(result.chart);
     preparePrint();
@@ -701,22 +722,65 @@
     if (text) download(new Blob([text], { type: 'image/svg+xml' }), 'profile-chart.svg');
   }
 
+  // The chart drawn as a PNG image, twice its size for sharp print.
+  function chartPng(svgText) {
+    return new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const scale = 2;
+        const canvas = document.createElement('canvas');
+        canvas.width = image.naturalWidth * scale;
+        canvas.height = image.naturalHeight * scale;
+        const context = canvas.getContext('2d');
+        context.scale(scale, scale);
+        context.drawImage(image, 0, 0);
+        canvas.toBlob((png) => (png ? resolve({ png, width: canvas.width, height: canvas.height })
+          : reject(new Error('The chart could not be drawn as a PNG image in this browser'))), 'image/png');
+      };
+      image.onerror = () => reject(new Error('The chart could not be drawn as a PNG image in this browser'));
+      image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svgText)}`;
+    });
+  }
+
   function savePng() {
     const text = latestSvgText();
     if (!text) return;
-    const image = new Image();
-    image.onload = () => {
-      const scale = 2;
-      const canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth * scale;
-      canvas.height = image.naturalHeight * scale;
-      const context = canvas.getContext('2d');
-      context.scale(scale, scale);
-      context.drawImage(image, 0, 0);
-      canvas.toBlob((png) => download(png, 'profile-chart.png'), 'image/png');
-    };
-    image.onerror = () => showError(new Error('The chart could not be drawn as a PNG image in this browser'));
-    image.src = `data:image/svg+xml;charset=utf-8,${encodeURIComponent(text)}`;
+    chartPng(text).then(({ png }) => download(png, 'profile-chart.png'), showError);
+  }
+
+  async function base64Of(blob) {
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = '';
+    for (let k = 0; k < bytes.length; k += 0x8000) binary += String.fromCharCode(...bytes.subarray(k, k + 0x8000));
+    return btoa(binary);
+  }
+
+  // The reports as the desktop's Save as Document writes them: an
+  // OpenDocument text or one HTML page, each report after the summaries
+  // followed by its chart.
+  async function saveDocument(format) {
+    if (computes.length === 0) {
+      await showMessage({ kind: 'information', text: 'There are no reports to save: press Compute first.' });
+      return;
+    }
+    let answer;
+    try {
+      const reports = [];
+      for (const done of computes) {
+        const svg = chartSvg(done.chart);
+        const drawn = await chartPng(new XMLSerializer().serializeToString(svg));
+        reports.push({ summary: done.summary, lines: done.lines, chart: { png: await base64Of(drawn.png),
+          width: drawn.width, height: drawn.height, description: done.chart.description } });
+      }
+      answer = callWithPictures({ call: 'document', format, reports });
+    } catch (error) {
+      await showError(error);
+      return;
+    }
+    const bytes = Uint8Array.from(atob(answer.document), (c) => c.charCodeAt(0));
+    const type = format === 'odt' ? 'application/vnd.oasis.opendocument.text' : 'text/html';
+    download(new Blob([bytes], { type }), `results.${format}`);
+    unsaved = false; // the reports are in a file, as after the desktop's Save as Document
   }
 
   // --- start --------------------------------------------------------------
@@ -732,6 +796,8 @@
     $('print').addEventListener('click', () => window.print());
     window.addEventListener('beforeprint', setPrintFooter);
     $('save-pdf').addEventListener('click', saveAsPdf);
+    $('save-odt').addEventListener('click', () => saveDocument('odt'));
+    $('save-html').addEventListener('click', () => saveDocument('html'));
     // Leaving with reports that were not saved asks first, as the desktop
     // asks at close.
     window.addEventListener('beforeunload', (event) => {
