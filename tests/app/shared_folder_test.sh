@@ -248,7 +248,6 @@ desktop_data_file() {
     xdotool key Tab
   done
   xdotool key --delay 20 Tab Tab Tab Tab Return
-  window
   window=$(first_window_named '^Kelvane$')
   [ -n "$window" ] || fail "desktop: no warning that the scores could not be kept"
   after=$(fingerprint)
