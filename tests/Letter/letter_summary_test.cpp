@@ -15,7 +15,7 @@ namespace kelvane {
 namespace {
 
 struct DescriptorCase {
-    long double score;
+    extended score; // from literals, so that the software model's build takes them too
     const char* descriptor;
     const char* why;
 };
