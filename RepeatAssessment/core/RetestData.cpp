@@ -54,6 +54,10 @@ Json ParseRefusingDuplicates(std::string_view text, const Refusal& refuse)
         return Json::parse(text.begin(), text.end(), callback);
     } catch (const Json::parse_error& error) {
         refuse("", "not valid JSON (at byte " + std::to_string(error.byte) + ")");
+    } catch (const Json::out_of_range&) {
+        // A number beyond a double's range ("1e999") is no parse error to
+        // the parser, but it is no valid data set either.
+        refuse("", "not valid JSON (a number out of range)");
     }
 }
 

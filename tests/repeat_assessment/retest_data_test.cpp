@@ -81,6 +81,8 @@ TEST(RetestData, RefusesEachFaultWithItsMessage)
     const std::string im = R"("m1": 100, "sd1": 15, "m2": 100, "sd2": 15)";
     const BadSet cases[] = {
         { "not JSON", "{\"name\": ", p + "not valid JSON (at byte 10)" },
+        { "a number beyond a double (found by the fuzzer)", "20000e0000004051636",
+            p + "not valid JSON (a number out of range)" },
         { "an array", "[1, 2]", p + "not a JSON object" },
         { "unknown top key",
             SetText(R"({"m1": 100, "sd1": 15, "m2": 100, "sd2": 15, "r12": 0.7, "n": 9})",
