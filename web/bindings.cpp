@@ -3,13 +3,16 @@
 // the worksheet (the captions, the key filter, the check of entered text,
 // the notes limit, the data file's text and its reading, the Compute with
 // its messages, report lines and chart, the reports as a document for a
-// letter), so that none of them is written again in JavaScript.
+// letter, the repeat assessment with its retest data set and kept scores),
+// so that none of them is written again in JavaScript.
 #include "Letter/Base64.h"
 #include "Letter/ReportDocument.h"
 #include "ProfileChart/core/ProfileChartModel.h"
+#include "RepeatAssessment/core/RepeatScoresFile.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/settings/Settings.h"
 #include "kelvane/Analysis.h"
+#include "kelvane/RepeatAssessment.h"
 #include "numfmt/NumberFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -72,7 +75,9 @@ json WorksheetJson()
     return { { "fields", fields }, { "notesCaption", kNotesCaption },
         { "notesName", AccessibleName(kNotesCaption) }, { "notesLimit", kNotesBoxLimit },
         { "maxScoreLength", kMaxScoreLength }, { "maxRequestUnits", kMaxRequestUnits },
-        { "version", KelvaneVersion() }, { "scoresNotKept", kScoresNotKeptMessage } };
+        { "version", KelvaneVersion() }, { "scoresNotKept", kScoresNotKeptMessage },
+        { "criterionCaptions", kCriterionCaptions }, { "retestDataLimit", kMaxRetestDataBytes },
+        { "repeatScoresNotKept", kRepeatScoresNotKeptMessage } };
 }
 
 json TextJson(const ChartText& text)
@@ -148,6 +153,14 @@ const char* OutcomeName(RunOutcome outcome)
     return "completed";
 }
 
+// The decimal separator the browser's language uses, taken as the desktop
+// takes the regional one: an ASCII character, otherwise the full stop.
+char DecimalSeparatorOf(const json& request)
+{
+    const std::string separator = request.value("decimalSeparator", std::string("."));
+    return separator.size() == 1 && static_cast<unsigned char>(separator[0]) < 0x80 ? separator[0] : '.';
+}
+
 json ComputeJson(const json& request)
 {
     ComputeRequest compute;
@@ -161,11 +174,7 @@ json ComputeJson(const json& request)
     if (const auto start = request.find("start"); start != request.end() && !start->is_null())
         compute.start = { start->at(0).get<std::int32_t>(), start->at(1).get<std::int32_t>() };
     compute.resultsHoldLines = request.at("resultsHoldLines").get<bool>();
-    // The browser's decimal separator, taken as the desktop takes the
-    // regional one: an ASCII character, otherwise the full stop.
-    const std::string separator = request.value("decimalSeparator", std::string("."));
-    compute.decimalSeparator
-        = separator.size() == 1 && static_cast<unsigned char>(separator[0]) < 0x80 ? separator[0] : '.';
+    compute.decimalSeparator = DecimalSeparatorOf(request);
 
     const ComputeResult result = Compute(compute);
     json answer = { { "outcome", OutcomeName(result.outcome) }, { "focusedField", result.focusedField },
@@ -191,10 +200,13 @@ json DocumentJson(const json& request)
         DocumentReport& report = document.reports.emplace_back();
         report.summary = kept.at("summary").get<std::vector<std::string>>();
         report.lines = kept.at("lines").get<ReportLines>();
+        // A repeat assessment's section before the first Compute stands
+        // alone, without a chart, as on the desktop.
         const json& chart = kept.at("chart");
-        report.chart
-            = DocumentChart { FromBase64(chart.at("png").get<std::string>()), chart.at("width").get<int>(),
-                  chart.at("height").get<int>(), chart.at("description").get<std::string>() };
+        if (!chart.is_null())
+            report.chart = DocumentChart { FromBase64(chart.at("png").get<std::string>()),
+                chart.at("width").get<int>(), chart.at("height").get<int>(),
+                chart.at("description").get<std::string>() };
     }
     const DocumentFormat format
         = request.at("format").get<std::string>() == "odt" ? DocumentFormat::Odt : DocumentFormat::Html;
@@ -258,6 +270,84 @@ json RestoreJson(const std::string& content)
     return answer;
 }
 
+// A retest data set as the desktop reads its file, `name` standing for the
+// file's: the page refuses a file over the limit unread and sends only its
+// size, as the reader refuses it before reading.
+RetestDataSet RetestDataOf(const json& request)
+{
+    const std::string name = request.at("name").get<std::string>();
+    const auto size = request.find("size");
+    const std::string text = size == request.end() ? request.at("text").get<std::string>() : std::string();
+    if ((size != request.end() ? size->get<double>() : static_cast<double>(text.size()))
+        > kMaxRetestDataBytes)
+        throw RetestDataError("Retest data " + name + ": cannot be read: it is larger than "
+            + std::to_string(kMaxRetestDataBytes / 1024) + " KiB");
+    return ParseRetestData(text, name);
+}
+
+// The data set's provenance as the window shows it, or the reader's one
+// line that refuses it.
+json RetestDataJson(const json& request)
+{
+    try {
+        const RetestDataSet set = RetestDataOf(request);
+        return { { "refused", nullptr }, { "name", set.name }, { "citation", set.citation } };
+    } catch (const RetestDataError& error) {
+        return { { "refused", error.what() } };
+    }
+}
+
+// The repeat assessment as the desktop's window runs it; the lines are the
+// REPEAT ASSESSMENT section it appends to the results.
+json RepeatAssessmentJson(const json& request)
+{
+    RepeatAssessmentRequest compute;
+    compute.first = request.at("first").get<ScoreTexts>();
+    compute.second = request.at("second").get<ScoreTexts>();
+    const std::optional<ChangeMethod> method = ChangeMethodNamed(request.at("method").get<std::string>());
+    if (!method)
+        throw std::invalid_argument("Unknown change method " + request.at("method").get<std::string>());
+    compute.method = *method;
+    compute.criterion = request.at("criterion").get<int>();
+    // The reliable change without practice adjustment takes no data set.
+    if (const auto data = request.find("dataSet");
+        data != request.end() && !data->is_null() && NeedsRetestData(compute.method)) {
+        try {
+            compute.dataSet = RetestDataOf(*data);
+        } catch (const RetestDataError& error) {
+            return { { "completed", false }, { "focusedOccasion", 0 }, { "focusedField", 0 },
+                { "messages", json::array({ { { "kind", "error" }, { "text", error.what() } } }) },
+                { "lines", json::array() } };
+        }
+    }
+    compute.decimalSeparator = DecimalSeparatorOf(request);
+    const RepeatAssessmentResult result = ComputeRepeatAssessment(compute);
+    return { { "completed", result.completed },
+        { "focusedOccasion", result.focusedOccasion ? static_cast<int>(*result.focusedOccasion) : 0 },
+        { "focusedField", result.focusedField }, { "messages", MessagesJson(result.messages) },
+        { "lines", result.lines } };
+}
+
+// The repeat assessment's kept scores put back as the desktop reads its
+// scores file, each text one the field would take typed; `refused` says why
+// not, and then no field is filled.
+json RestoreRepeatScoresJson(const std::string& content)
+{
+    try {
+        const RepeatScores scores = ParseRepeatScores(content);
+        for (const ScoreTexts* occasion : { &scores.first, &scores.second })
+            for (const std::string& text : *occasion) {
+                const json entered = EnteredTextJson(text);
+                if (entered.at("refused").get<bool>() || entered.at("text").get<std::string>() != text)
+                    throw std::runtime_error(
+                        "the score " + text + " is refused: " + OneLine(entered.at("messages")));
+            }
+        return { { "refused", nullptr }, { "first", scores.first }, { "second", scores.second } };
+    } catch (const std::runtime_error& error) {
+        return { { "refused", error.what() } };
+    }
+}
+
 json Answer(const json& request)
 {
     const std::string call = request.at("call").get<std::string>();
@@ -280,6 +370,16 @@ json Answer(const json& request)
         return ComputeJson(request);
     if (call == "document")
         return DocumentJson(request);
+    if (call == "retestData")
+        return RetestDataJson(request);
+    if (call == "repeatAssessment")
+        return RepeatAssessmentJson(request);
+    if (call == "repeatScoresText")
+        return { { "text",
+            RepeatScoresText(
+                { request.at("first").get<ScoreTexts>(), request.at("second").get<ScoreTexts>() }) } };
+    if (call == "restoreRepeatScores")
+        return RestoreRepeatScoresJson(request.at("text").get<std::string>());
     throw std::invalid_argument("Unknown call " + call);
 }
 

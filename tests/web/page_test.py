@@ -12,7 +12,11 @@ kept scores, input-method text, an engine that fails) must leave a page that
 says so once and still computes the desktop's report; the printed PDF, the
 leave-page question, the keep-scores choice and a German browser's decimal
 comma are checked against the desktop and kelvane-report, and the saved
-ODT and HTML documents hold every report whole with its chart. Screenshots at desktop and phone widths go to the output
+ODT and HTML documents hold every report whole with its chart. The repeat
+assessment's section, from scores and a data set typed or opened, must equal
+kelvane-report --retest's line for line, a refused data set must give the
+reader's one line, and its kept state must survive a reload or be said and
+forgotten when tampered with. Screenshots at desktop and phone widths go to the output
 folder.
 
 page_test.py PAGE NATIVE_KELVANE_REPORT OUTPUT_FOLDER [UNITTEST OPTIONS]
@@ -71,6 +75,54 @@ def native_message(scores):
     run = subprocess.run([NATIVE, "--scores", ",".join(scores)], capture_output=True, text=True)
     assert run.returncode == 2, run
     return run.stderr.rstrip("\n")
+
+
+def native_retest(first, second, method, data_path, criterion, cwd=None):
+    """kelvane-report's REPEAT ASSESSMENT section (the lines --retest adds
+    to the report of the first occasion's scores) and its full output."""
+    common = [NATIVE, "--scores", ",".join(first), "--criterion", native_criterion_argument(criterion)]
+    retest = ["--retest", ",".join(second), "--change-method", method]
+    if data_path:
+        retest += ["--retest-data", data_path]
+    report = subprocess.run(common, capture_output=True, text=True, check=True).stdout
+    full = subprocess.run(common + retest, capture_output=True, text=True, check=True, cwd=cwd).stdout
+    assert full.startswith(report)
+    return full[len(report):], full
+
+
+def native_retest_refusal(data_name, folder):
+    """The reader's one line for the data set in folder/data_name, as
+    kelvane-report prints it when run in that folder."""
+    run = subprocess.run([NATIVE, "--scores", "85,92,104,96,78,88", "--retest", "80,93,101,98,84,90",
+                          "--retest-data", data_name], capture_output=True, text=True, cwd=folder)
+    assert run.returncode == 2 and run.stdout == "", run
+    return run.stderr.rstrip("\n")
+
+
+EXAMPLE_DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "docs", "retest", "example.json")
+# A small data set typed into the page, key by key: three Indexes only.
+TYPED_DATA = ('{"kelvane_retest_data": 1, "name": "Typed set", "citation": "Typed for a test", "sample": "30 adults", '
+              '"interval": "6 months", "forms": "A, then A", "indexes": {'
+              '"IM": {"m1": 101.5, "sd1": 13.9, "m2": 105.25, "sd2": 14.4, "r12": 0.71, "n": 30}, '
+              '"La": {"m1": 99, "sd1": 15.1, "m2": 100.2, "sd2": 15.3, "r12": 0.62, "n": 30}, '
+              '"DM": {"m1": 98.4, "sd1": 14.6, "m2": 103.9, "sd2": 15, "r12": 0.66, "n": 30}}}')
+
+# Repeat assessments whose sections must equal kelvane-report --retest's.
+# data: None, "file" (the example opened by the file picker) or "typed".
+RETEST_CASES = [
+    dict(reason="rci, no data set, the defaults, first occasion from the worksheet",
+         first=["85", "100", "92", "104", "96", "94"], second=["80", "98", "93", "101", "84", "90"],
+         method="rci", data=None, criterion=4, use_worksheet=True),
+    dict(reason="regression with the example set from a file, decimals, 10%, an Index missing",
+         first=["72.5", "88", "", "95", "61", "79"], second=["65", "90.25", "81", "", "55", "70"],
+         method="regression", data="file", criterion=3),
+    dict(reason="practice with a typed set of three Indexes, 25%",
+         first=["110", "", "97", "", "120", ""], second=["98", "", "101", "", "99", ""],
+         method="practice", data="typed", criterion=0),
+    dict(reason="regression with a typed set, 1%",
+         first=["130", "", "75", "", "88", ""], second=["128", "", "70", "", "101", ""],
+         method="regression", data="typed", criterion=6),
+]
 
 
 # Worksheets whose reports must equal kelvane-report's. Each reason says what
@@ -772,6 +824,267 @@ class PageTest(unittest.TestCase):
                     f.write(base64.b64decode(shot["data"]))
                 if not mobile:
                     self.check_print()
+            finally:
+                self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
+    # --- the repeat assessment ---
+
+    def repeat_field(self, occasion, k):
+        return self.driver.find_element(By.ID, f"txt{['First', 'Second'][occasion]}{k}")
+
+    def repeat_texts(self):
+        return [[self.repeat_field(o, k).get_attribute("value") for k in range(1, 7)] for o in (0, 1)]
+
+    def type_repeat(self, occasion, scores):
+        for k, text in enumerate(scores, start=1):
+            if text:
+                self.repeat_field(occasion, k).send_keys(text)
+
+    def choose_option(self, select_id, value):
+        """Chooses by keys, as a keyboard user does: the select has the
+        focus and the arrow keys move through its options."""
+        select = self.driver.find_element(By.ID, select_id)
+        values = [o.get_attribute("value") for o in select.find_elements(By.TAG_NAME, "option")]
+        at = values.index(select.get_attribute("value"))
+        target = values.index(value)
+        self.driver.execute_script("arguments[0].focus()", select)
+        key = Keys.ARROW_DOWN if target > at else Keys.ARROW_UP
+        for _ in range(abs(target - at)):
+            self.driver.switch_to.active_element.send_keys(key)
+        self.assertEqual(select.get_attribute("value"), value)
+
+    def typed_data_set(self, text):
+        """Types `text` into the data set box, in pieces of keys, and reads it."""
+        box = self.driver.find_element(By.ID, "data-set-text")
+        box.clear()
+        for at in range(0, len(text), 200):
+            box.send_keys(text[at:at + 200])
+        self.driver.find_element(By.ID, "data-set-read").click()
+
+    def opened_data_set(self, path):
+        self.driver.find_element(By.ID, "data-set-file").send_keys(os.path.abspath(path))
+
+    def data_set_name(self):
+        return self.driver.find_element(By.ID, "data-set-name").text
+
+    def press_compute_change(self):
+        done = int(self.driver.execute_script("return document.body.dataset.repeatComputes || '0'"))
+        self.driver.find_element(By.ID, "repeat-compute").click()
+        return done
+
+    def wait_for_changes(self, count):
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
+            lambda d: d.execute_script("return document.body.dataset.repeatComputes") == str(count)
+            or d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+        if self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"):
+            self.fail("the page said: " + self.driver.execute_script(
+                "return document.getElementById('message-text').textContent"))
+
+    def enter_repeat_case(self, case):
+        """Types both occasions, chooses the method and criterion and reads
+        the case's data set; returns the folder and name kelvane-report is
+        given the same data set by."""
+        if case.get("use_worksheet"):
+            self.type_scores(case["first"])
+            self.driver.find_element(By.ID, "use-worksheet").click()
+            self.assertEqual(self.repeat_texts()[0], case["first"])
+        else:
+            self.type_repeat(0, case["first"])
+        self.type_repeat(1, case["second"])
+        self.choose_option("repeat-method", case["method"])
+        self.choose_option("repeat-criterion", str(case["criterion"]))
+        folder = tempfile.mkdtemp(prefix="kelvane-retest-")
+        if case["data"] == "file":
+            name = "example.json"
+            shutil.copyfile(EXAMPLE_DATA, os.path.join(folder, name))
+            self.opened_data_set(os.path.join(folder, name))
+        elif case["data"] == "typed":
+            name = "typed into the page"
+            with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                f.write(TYPED_DATA)
+            self.typed_data_set(TYPED_DATA)
+        else:
+            return folder, None
+        WebDriverWait(self.driver, 30).until(lambda d: not self.data_set_name().startswith("None"))
+        return folder, name
+
+    def test_repeat_assessment_equals_kelvane_report(self):
+        for case in RETEST_CASES:
+            with self.subTest(case["reason"]):
+                self.open_page()
+                folder, name = self.enter_repeat_case(case)
+                self.press_compute_change()
+                self.wait_for_changes(1)
+                section, _ = native_retest(case["first"], case["second"], case["method"], name, case["criterion"],
+                                           cwd=folder)
+                report = self.by_name("Report").get_attribute("value")
+                self.assertEqual(report.split("\n"), section.rstrip("\n").split("\n"))
+                if case["data"]:
+                    self.assertIn(self.data_set_name(), section)
+        self.assert_no_violations()
+
+    def test_repeat_assessment_after_a_compute_is_kelvane_reports_whole_output(self):
+        """The worksheet's Compute, then the repeat assessment: the results
+        hold kelvane-report --retest's output whole, and the section is
+        printed with the report before it."""
+        case = RETEST_CASES[1]
+        self.open_page()
+        self.type_scores(case["first"])
+        self.choose("criterion", case["criterion"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        folder, name = self.enter_repeat_case(case)
+        self.press_compute_change()
+        self.wait_for_changes(1)
+        _, full = native_retest(case["first"], case["second"], case["method"], name, case["criterion"], cwd=folder)
+        self.assertEqual(self.by_name("Report").get_attribute("value").split("\n"), full.rstrip("\n").split("\n"))
+        printed = self.driver.execute_script("return document.querySelector('#print-area pre').textContent")
+        self.assertEqual(printed, self.by_name("Report").get_attribute("value"))
+
+    def test_refused_data_set_gives_the_readers_line_and_appends_nothing(self):
+        folder = tempfile.mkdtemp(prefix="kelvane-retest-bad-")
+        good = json.loads(TYPED_DATA)
+        negative_sd = json.loads(TYPED_DATA)
+        negative_sd["indexes"]["La"]["sd1"] = -2
+        cases = [  # reason, text, how it comes in
+            ("not JSON", "{\"kelvane_retest_data\": 1,", "typed"),
+            ("an unknown key", json.dumps(dict(good, colour="red")), "typed"),
+            ("an SD below zero", json.dumps(negative_sd), "file"),
+            ("a file over 64 KiB", json.dumps(dict(good, sample="x" * 500)) + " " * 70000, "file"),
+        ]
+        for reason, text, how in cases:
+            with self.subTest(reason):
+                self.open_page()
+                self.type_repeat(0, ["85", "92", "104", "96", "78", "88"])
+                self.type_repeat(1, ["80", "93", "101", "98", "84", "90"])
+                self.choose_option("repeat-method", "regression")
+                name = "typed into the page" if how == "typed" else "bad.json"
+                with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+                    f.write(text)
+                if how == "typed":
+                    # Typed whole by script: long text typed key by key takes minutes.
+                    if len(text) > 2000:
+                        self.driver.execute_script("document.getElementById('data-set-text').value = arguments[0]", text)
+                        self.driver.find_element(By.ID, "data-set-read").click()
+                    else:
+                        self.typed_data_set(text)
+                else:
+                    self.opened_data_set(os.path.join(folder, name))
+                self.assertEqual(self.message(), native_retest_refusal(name, folder))
+                self.dismiss_message()
+                self.assertTrue(self.data_set_name().startswith("None"))
+                # Regression without a data set is refused with the engine's
+                # message, and the results stay empty.
+                self.press_compute_change()
+                self.assertTrue(self.message())
+                self.dismiss_message()
+                self.assertEqual(self.by_name("Report").get_attribute("value"), "")
+
+    def test_kept_repeat_assessment_survives_a_reload_and_tampering_is_forgotten(self):
+        case = RETEST_CASES[2]
+        self.open_page()
+        self.driver.find_element(By.ID, "keep").click()
+        folder, name = self.enter_repeat_case(case)
+        self.press_compute_change()
+        self.wait_for_changes(1)
+        self.open_page(forget=False)
+        self.assertEqual(self.repeat_texts(), [case["first"], case["second"]])
+        self.assertEqual(self.data_set_name(), "Typed set")
+        self.choose_option("repeat-method", case["method"])
+        self.choose_option("repeat-criterion", str(case["criterion"]))
+        self.press_compute_change()
+        self.wait_for_changes(1)
+        section, _ = native_retest(case["first"], case["second"], case["method"], name, case["criterion"], cwd=folder)
+        self.assertEqual(self.by_name("Report").get_attribute("value").split("\n"), section.rstrip("\n").split("\n"))
+
+        # kept scores, kept data set, the messages they give
+        tampered = [
+            ("85 abc\n80", TYPED_DATA, ["Cannot read the kept repeat assessment scores: Invalid numeric input."]),
+            ("85 92\n80 85.123456789", TYPED_DATA, ["Cannot read the kept repeat assessment scores: the score "
+                                                    "85.1235 is refused: Maximum length of input is 6 characters."]),
+            ("85\n80", "{\"kelvane_retest_data\": 2}", ["Cannot read the kept retest data set: "
+                                                     + native_retest_refusal("typed into the page", self.write_data(
+                                                         folder, "{\"kelvane_retest_data\": 2}")) + "."]),
+            ("9" * 70000, "x" * 70000, ["Cannot read the kept repeat assessment scores: they take more than 64 KiB.",
+                                        "Cannot read the kept retest data set: Retest data typed into the page: "
+                                        "cannot be read: it is larger than 64 KiB."]),
+        ]
+        for scores, data, messages in tampered:
+            with self.subTest(scores=scores[:20], data=data[:20]):
+                self.open_page()
+                self.driver.execute_script(
+                    "localStorage.setItem('kelvane.keep', '1'); localStorage.setItem('kelvane.repeat.scores', arguments[0]);"
+                    "localStorage.setItem('kelvane.repeat.data', arguments[1]);"
+                    "localStorage.setItem('kelvane.repeat.dataName', 'typed into the page');", scores, data)
+                self.driver.get(self.url)
+                # One message after another, each in the dialog in turn.
+                shown = []
+                for _ in messages:
+                    WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
+                        lambda d: d.find_elements(By.CSS_SELECTOR, "dialog[open]") and self.message() not in shown[-1:])
+                    shown.append(self.message())
+                    self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                self.assertEqual(shown, messages)
+                self.assert_ready_without_message()
+                # What could be read is back; what could not is forgotten.
+                self.driver.get(self.url)
+                self.assert_ready_without_message()
+        # After all that the page still computes the change as kelvane-report does.
+        self.open_page()
+        first, second = RETEST_CASES[0]["first"], RETEST_CASES[0]["second"]
+        self.type_repeat(0, first)
+        self.type_repeat(1, second)
+        self.press_compute_change()
+        self.wait_for_changes(1)
+        section, _ = native_retest(first, second, "rci", None, 4)
+        self.assertEqual(self.by_name("Report").get_attribute("value").split("\n"), section.rstrip("\n").split("\n"))
+
+    @staticmethod
+    def write_data(folder, text):
+        with open(os.path.join(folder, "typed into the page"), "w", encoding="utf-8") as f:
+            f.write(text)
+        return folder
+
+    def test_repeat_assessment_refused_score_names_its_occasion_and_takes_the_focus(self):
+        self.open_page()
+        self.type_repeat(0, ["85", "92", "104", "96", "78", "88"])
+        self.type_repeat(1, ["80", "300", "101", "98", "84", "90"])
+        self.press_compute_change()
+        run = subprocess.run([NATIVE, "--scores", "85,92,104,96,78,88", "--retest", "80,300,101,98,84,90"],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 2)
+        self.assertEqual(self.message(), run.stderr.rstrip("\n"))
+        self.dismiss_message()
+        self.assert_focus_goes_to("txtSecond2")
+        self.assertEqual(self.by_name("Report").get_attribute("value"), "")
+        # The occasion's fields take keys as the worksheet's do.
+        field = self.repeat_field(1, 3)
+        field.click()
+        field.send_keys("x")
+        self.assertTrue(self.message().startswith("INPUT ERROR"))
+        self.dismiss_message()
+        self.assertEqual(field.get_attribute("value"), "101")
+
+    def test_repeat_assessment_at_phone_width_and_screenshots(self):
+        os.makedirs(OUTPUT, exist_ok=True)
+        case = RETEST_CASES[1]
+        for name, width, height, mobile in (("desktop", 1280, 900, False), ("phone", 390, 844, True)):
+            self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+            try:
+                self.open_page()
+                self.enter_repeat_case(case)
+                self.press_compute_change()
+                self.wait_for_changes(1)
+                scroll = self.driver.execute_script("return document.documentElement.scrollWidth")
+                self.assertLessEqual(scroll, width, f"{name}: the page scrolls sideways")
+                self.driver.execute_script("window.scrollTo(0, 0)")
+                full = self.driver.execute_script("return document.documentElement.scrollHeight")
+                self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                    "width": width, "height": full, "deviceScaleFactor": 1, "mobile": mobile})
+                shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+                with open(os.path.join(OUTPUT, f"kelvane-web-repeat-{name}.png"), "wb") as f:
+                    f.write(base64.b64decode(shot["data"]))
             finally:
                 self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 

@@ -77,7 +77,26 @@ function appendReport(result) {
   unsaved = true;
   showChart(result.chart);
   preparePrint();
-  document.body.dataset.computes = String(computes.length);
+  document.body.dataset.computes = String(computes.filter((done) => done.chart).length);
+  report.focus();
+}
+
+// A section such as the repeat assessment's: added to the results as the
+// desktop adds it, part of the report before it (printed and saved with
+// it), or standing alone, without a chart, before the first report.
+function appendSection(lines) {
+  const report = $('report');
+  const added = lines.join('\n');
+  report.value = report.value === '' ? added : `${report.value}\n${added}`;
+  report.scrollTop = report.scrollHeight;
+  if (computes.length > 0) {
+    const last = computes[computes.length - 1];
+    last.lines = last.lines.concat(lines);
+  } else {
+    computes.push({ lines, chart: null, summary: [] });
+  }
+  unsaved = true;
+  preparePrint();
   report.focus();
 }
 

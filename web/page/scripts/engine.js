@@ -19,9 +19,10 @@ function call(request) {
   return answerOf(() => engine.ccall('kelvane_web_call', 'string', ['string'], [text]));
 }
 
-// A request that carries pictures (the document's charts), too long for
-// the engine's stack: its text goes to the engine's heap instead.
-function callWithPictures(request) {
+// A request that may be too long for the engine's stack (the document's
+// charts, a retest data set of up to 64 KiB whose JSON text may be longer
+// still): its text goes to the engine's heap instead.
+function callOnHeap(request) {
   if (!engine) throw new Error('Kelvane\'s engine is starting afresh; try again in a moment');
   const text = JSON.stringify(request);
   return answerOf(() => {

@@ -72,12 +72,16 @@ async function saveDocument(format) {
   try {
     const reports = [];
     for (const done of computes) {
+      if (!done.chart) {
+        reports.push({ summary: done.summary, lines: done.lines, chart: null });
+        continue;
+      }
       const svg = chartSvg(done.chart);
       const drawn = await chartPng(new XMLSerializer().serializeToString(svg));
       reports.push({ summary: done.summary, lines: done.lines, chart: { png: await base64Of(drawn.png),
         width: drawn.width, height: drawn.height, description: done.chart.description } });
     }
-    answer = callWithPictures({ call: 'document', format, reports });
+    answer = callOnHeap({ call: 'document', format, reports });
   } catch (error) {
     await showError(error);
     return;

@@ -32,7 +32,8 @@ function preparePrint() {
     page.className = 'print-report';
     const pre = document.createElement('pre');
     pre.textContent = done.lines.join('\n');
-    page.append(pre, chartSvg(done.chart));
+    page.append(pre);
+    if (done.chart) page.append(chartSvg(done.chart));
     area.appendChild(page);
   }
 }

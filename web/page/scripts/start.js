@@ -6,6 +6,7 @@ function wire() {
   $('clear-data').addEventListener('click', clearData);
   $('forget').addEventListener('click', () => {
     forgetScores();
+    forgetRepeatAssessment();
     showMessage({ kind: 'information', text: 'The kept scores are forgotten: this browser no longer holds them.' });
   });
   $('save-report').addEventListener('click', saveReport);
@@ -54,10 +55,11 @@ async function start() {
   worksheet = call({ call: 'worksheet' });
   buildScoreFields();
   buildNotes();
+  buildRepeatAssessment();
   storage = openStorage();
   buildKeepChoice();
   worker = startWorker(module);
-  const restoreMessages = restoreScores();
+  const restoreMessages = restoreScores().concat(restoreRepeatAssessment());
   document.body.dataset.ready = String(Math.round(performance.now()));
   await showMessages(restoreMessages);
   focusOnOpen();

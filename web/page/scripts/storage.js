@@ -69,6 +69,7 @@ function buildKeepChoice() {
     } else {
       storage.removeItem(kKeepChoiceKey);
       forgetScores();
+      forgetRepeatAssessment();
     }
   });
 }
