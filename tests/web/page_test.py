@@ -1064,6 +1064,10 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.message().startswith("INPUT ERROR"))
         self.dismiss_message()
         self.assertEqual(field.get_attribute("value"), "101")
+        # Tab goes down the first occasion, then the second, as on the desktop.
+        self.repeat_field(0, 6).click()
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.active_id(), "txtSecond1")
 
     def test_repeat_assessment_at_phone_width_and_screenshots(self):
         os.makedirs(OUTPUT, exist_ok=True)

@@ -15,19 +15,29 @@ let retestData = null; // the data set read last: { name, text }
 
 const kOccasionNames = ['First occasion', 'Second occasion'];
 
+// Puts `element` in the occasions' grid at `row` and `column` (from 1).
+function placeInGrid(element, row, column) {
+  element.style.gridRow = String(row);
+  element.style.gridColumn = String(column);
+  $('occasions').appendChild(element);
+}
+
 function buildRepeatAssessment() {
-  const grid = $('occasions');
   worksheet.fields.forEach((captioned, i) => {
     const label = document.createElement('label');
     label.htmlFor = `txtFirst${i + 1}`;
     label.textContent = captioned.caption;
-    grid.appendChild(label);
-    ['txtFirst', 'txtSecond'].forEach((prefix, occasion) => {
+    placeInGrid(label, i + 2, 1);
+  });
+  // The fields go in occasion by occasion, so that Tab goes down the first
+  // occasion's six, then the second's, as on the desktop.
+  ['txtFirst', 'txtSecond'].forEach((prefix, occasion) => {
+    worksheet.fields.forEach((captioned, i) => {
       const input = document.createElement('input');
       input.id = `${prefix}${i + 1}`;
       input.setAttribute('aria-label', `${kOccasionNames[occasion]}, ${captioned.name}`);
       attachScoreChecks(input);
-      grid.appendChild(input);
+      placeInGrid(input, i + 2, occasion + 2);
       repeatFields[occasion].push(input);
     });
   });
@@ -55,9 +65,9 @@ function showDataSet(provenance) {
   $('data-set-citation').textContent = provenance ? provenance.citation : '';
 }
 
-// The reader's verdict on a data set: { name, text } or, for text too long
-// to read, { name, size }. Its name and citation, or null with the reader's
-// one line as the reason.
+// The reader's verdict on a data set, { name, text } or, for a file too
+// long to read, { name, size }: `refused` null with the set's name and
+// citation, or the reader's one line.
 function judgeDataSet(source) {
   if (source.text !== undefined && source.text.length > worksheet.retestDataLimit) {
     // Longer in UTF-16 units than the limit is longer in bytes too: refused
