@@ -1039,6 +1039,33 @@ class PageTest(unittest.TestCase):
         section, _ = native_retest(first, second, "rci", None, 4)
         self.assertEqual(self.by_name("Report").get_attribute("value").split("\n"), section.rstrip("\n").split("\n"))
 
+    def test_section_before_any_report_stands_alone_in_print_and_documents(self):
+        """A repeat assessment before the first Compute is printed and saved
+        by itself, without a chart, as on the desktop; the report after it
+        keeps its own chart."""
+        self.open_page()
+        case = RETEST_CASES[0]
+        self.type_repeat(0, case["first"])
+        self.type_repeat(1, case["second"])
+        self.press_compute_change()
+        self.wait_for_changes(1)
+        self.type_scores(CASES[0]["scores"])
+        self.press_compute()
+        self.wait_for_computes(1)
+        section, _ = native_retest(case["first"], case["second"], "rci", None, 4)
+        report = self.by_name("Report").get_attribute("value")
+        printed = self.driver.execute_script(
+            "return [...document.querySelectorAll('#print-area .print-report')]"
+            ".map(page => [page.querySelector('pre').textContent, page.querySelectorAll('svg').length])")
+        self.assertEqual(printed[0], [section.rstrip("\n"), 0])
+        self.assertEqual(printed[1][1], 1)
+        self.assertEqual(printed[0][0] + "\n" + printed[1][0], report)
+        document = self.downloaded("save-html", "results.html").decode("utf-8")
+        blocks = [html.unescape(text) for text in re.findall(r'<pre class="report"[^>]*>(.*?)</pre>', document, re.S)]
+        self.assertEqual(len(blocks), 2)
+        self.assertEqual("".join(blocks).rstrip("\n").split("\n"), report.split("\n"))
+        self.assertEqual(len(re.findall(r"<img ", document)), 1)
+
     @staticmethod
     def write_data(folder, text):
         with open(os.path.join(folder, "typed into the page"), "w", encoding="utf-8") as f:
