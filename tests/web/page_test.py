@@ -592,6 +592,7 @@ class PageTest(unittest.TestCase):
         self.type_scores(["85", "92", "104", "96", "78", "88"])
         self.press_compute()
         self.assertIn("Cannot keep the scores in this browser: The quota has been exceeded.", self.message())
+        self.assertNotIn("exceeded..", self.message())  # the reason's own full stop is not doubled
         self.dismiss_message()
         self.wait_for_computes(1)
 
@@ -1065,6 +1066,24 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(blocks), 2)
         self.assertEqual("".join(blocks).rstrip("\n").split("\n"), report.split("\n"))
         self.assertEqual(len(re.findall(r"<img ", document)), 1)
+
+    def test_repeat_assessment_that_cannot_be_kept_is_a_warning_and_the_section_comes(self):
+        self.open_page()
+        self.driver.find_element(By.ID, "keep").click()
+        self.driver.execute_script(
+            "Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.',"
+            " 'QuotaExceededError'); };")
+        case = RETEST_CASES[0]
+        self.type_repeat(0, case["first"])
+        self.type_repeat(1, case["second"])
+        self.press_compute_change()
+        self.assertEqual(self.message(), "Cannot keep the scores in this browser: The quota has been exceeded.\n\n"
+                         "The repeat assessment's scores could not be kept for the next start; the report is shown "
+                         "all the same.")
+        self.dismiss_message()
+        self.wait_for_changes(1)
+        section, _ = native_retest(case["first"], case["second"], "rci", None, 4)
+        self.assertEqual(self.by_name("Report").get_attribute("value").split("\n"), section.rstrip("\n").split("\n"))
 
     @staticmethod
     def write_data(folder, text):

@@ -33,6 +33,12 @@ function showMessages(messages) {
   return shown;
 }
 
+// A reason quoted at the end of a message ends with one full stop, whether
+// or not it brought its own (a browser's storage errors do).
+function withFullStop(text) {
+  return text.endsWith('.') ? text : `${text}.`;
+}
+
 function showError(error) {
   return showMessage({ kind: 'error', text: String(error && error.message ? error.message : error) });
 }

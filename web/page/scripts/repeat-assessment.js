@@ -173,7 +173,7 @@ function keepRepeatAssessment(first, second) {
     }
     return [];
   } catch (error) {
-    return [{ kind: 'warning', text: `Cannot keep the scores in this browser: ${error.message}.\r\r${worksheet.repeatScoresNotKept}` }];
+    return [{ kind: 'warning', text: `Cannot keep the scores in this browser: ${withFullStop(error.message)}\r\r${worksheet.repeatScoresNotKept}` }];
   }
 }
 
@@ -197,7 +197,7 @@ function restoreRepeatAssessment() {
       restored.second.forEach((text, i) => setField(repeatFields[1][i], text));
     } else {
       storage.removeItem(kRepeatScoresKey);
-      messages.push({ kind: 'error', text: `Cannot read the kept repeat assessment scores: ${restored.refused}.` });
+      messages.push({ kind: 'error', text: `Cannot read the kept repeat assessment scores: ${withFullStop(restored.refused)}` });
     }
   }
   const name = storage.getItem(kRetestDataNameKey);
@@ -212,7 +212,7 @@ function restoreRepeatAssessment() {
     } else {
       storage.removeItem(kRetestDataKey);
       storage.removeItem(kRetestDataNameKey);
-      messages.push({ kind: 'error', text: `Cannot read the kept retest data set: ${verdict.refused}.` });
+      messages.push({ kind: 'error', text: `Cannot read the kept retest data set: ${withFullStop(verdict.refused)}` });
     }
   }
   return messages;

@@ -40,7 +40,7 @@ function restoreScores() {
   }
   if (refused === null) return [];
   forgetScores();
-  return [{ kind: 'error', text: `Cannot read the kept scores: ${refused}.` }];
+  return [{ kind: 'error', text: `Cannot read the kept scores: ${withFullStop(refused)}` }];
 }
 
 function forgetScores() {
@@ -64,7 +64,7 @@ function buildKeepChoice() {
         storage.setItem(kKeepChoiceKey, '1');
       } catch (error) {
         keep.checked = false;
-        showMessage({ kind: 'warning', text: `Cannot keep the scores in this browser: ${error.message}.` });
+        showMessage({ kind: 'warning', text: `Cannot keep the scores in this browser: ${withFullStop(error.message)}` });
       }
     } else {
       storage.removeItem(kKeepChoiceKey);
@@ -84,6 +84,6 @@ function keepScores(texts) {
     storage.setItem(kStorageKey, text);
     return [];
   } catch (error) {
-    return [{ kind: 'warning', text: `Cannot keep the scores in this browser: ${error.message}.\r\r${worksheet.scoresNotKept}` }];
+    return [{ kind: 'warning', text: `Cannot keep the scores in this browser: ${withFullStop(error.message)}\r\r${worksheet.scoresNotKept}` }];
   }
 }
