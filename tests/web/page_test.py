@@ -77,10 +77,10 @@ def native_message(scores):
     return run.stderr.rstrip("\n")
 
 
-def native_retest(first, second, method, data_path, criterion, cwd=None):
+def native_retest(first, second, method, data_path, criterion, cwd=None, extra=()):
     """kelvane-report's REPEAT ASSESSMENT section (the lines --retest adds
     to the report of the first occasion's scores) and its full output."""
-    common = [NATIVE, "--scores", ",".join(first), "--criterion", native_criterion_argument(criterion)]
+    common = [NATIVE, *extra, "--scores", ",".join(first), "--criterion", native_criterion_argument(criterion)]
     retest = ["--retest", ",".join(second), "--change-method", method]
     if data_path:
         retest += ["--retest-data", data_path]
@@ -797,6 +797,21 @@ class PageTest(unittest.TestCase):
             self.assertIn(",", expected)
             if EXACT:
                 self.assertEqual(report.split("\n"), expected.rstrip("\n").split("\n"))
+            # The repeat assessment's section takes the comma too.
+            retest = RETEST_CASES[1]
+            driver.find_element(By.ID, "use-worksheet").click()
+            for k, text in enumerate(retest["second"], start=1):
+                if text:
+                    driver.find_element(By.ID, f"txtSecond{k}").send_keys(text)
+            driver.execute_script("document.getElementById('repeat-criterion').value = arguments[0]", str(case["criterion"]))
+            driver.find_element(By.ID, "repeat-compute").click()
+            WebDriverWait(driver, COMPUTE_TIMEOUT).until(
+                lambda d: d.execute_script("return document.body.dataset.repeatComputes") == "1")
+            section, _ = native_retest(case["scores"], retest["second"], "rci", None, case["criterion"],
+                                       extra=["--decimal-comma"])
+            self.assertIn(",", section)
+            added = driver.find_element(By.ID, "report").get_attribute("value")[len(report) + 1:]
+            self.assertEqual(added.split("\n"), section.rstrip("\n").split("\n"))
         finally:
             driver.quit()
             shutil.rmtree(profile, ignore_errors=True)
