@@ -21,7 +21,7 @@ void printPlainText(QPrinter& printer, const QString& text)
     QPainter painter;
     if (!painter.begin(&printer))
         throw std::runtime_error("The print job could not be started");
-    PaintReportPages(printer, painter, { ReportSection { text, std::nullopt, {} } });
+    PaintReportPages(printer, painter, { ReportSection { text, std::nullopt, {}, {} } });
     if (!painter.end())
         throw std::runtime_error("The print job failed");
 }

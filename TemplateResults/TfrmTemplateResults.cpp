@@ -229,7 +229,8 @@ void TfrmTemplateResults::addCompute(const AnalysisRun& run, const ReportOptions
     m_unsaved = true;
 }
 
-void TfrmTemplateResults::addSection(const std::vector<std::string>& lines)
+void TfrmTemplateResults::addSection(
+    const std::vector<std::string>& lines, std::optional<ChangeChartPage> changeChart)
 {
     // The section is no Compute's start: a later Compute's report begins
     // after it.
@@ -237,6 +238,14 @@ void TfrmTemplateResults::addSection(const std::vector<std::string>& lines)
     appendLines(lines);
     if (!pending)
         m_pendingStart.reset();
+    if (changeChart) {
+        // The section's last character: text appended later lands after it,
+        // so the chart stays with the report that holds the section.
+        QTextCursor at(memoResults->document());
+        at.movePosition(QTextCursor::End);
+        at.movePosition(QTextCursor::PreviousCharacter);
+        m_changeCharts.push_back({ at, std::make_shared<const ChangeChartPage>(std::move(*changeChart)) });
+    }
     m_unsaved = true;
 }
 
@@ -261,11 +270,12 @@ std::vector<TfrmTemplateResults::ReportCut> TfrmTemplateResults::reportCuts() co
     const int firstStart
         = byPlace.empty() ? static_cast<int>(text.size()) : byPlace.front()->start.position();
     if (firstStart > 0 || byPlace.empty())
-        cuts.push_back({ between(0, firstStart), nullptr });
+        cuts.push_back({ between(0, firstStart), nullptr, 0, firstStart });
     for (std::size_t i = 0; i < byPlace.size(); ++i) {
         const int end
             = i + 1 < byPlace.size() ? byPlace[i + 1]->start.position() : static_cast<int>(text.size());
-        cuts.push_back({ between(byPlace[i]->start.position(), end), byPlace[i] });
+        cuts.push_back(
+            { between(byPlace[i]->start.position(), end), byPlace[i], byPlace[i]->start.position(), end });
     }
     return cuts;
 }
@@ -274,14 +284,16 @@ std::vector<ReportSection> TfrmTemplateResults::reportSections() const
 {
     std::vector<ReportSection> sections;
     for (const ReportCut& cut : reportCuts()) {
-        if (!cut.compute) {
-            sections.push_back({ cut.text, std::nullopt, {} });
-            continue;
+        ReportSection& section = sections.emplace_back();
+        section.text = cut.text;
+        if (cut.compute) {
+            section.chart = *cut.compute->chart;
+            for (const std::string& line : ChartCaption(*cut.compute->chart, cut.compute->options))
+                section.chartCaption << QString::fromStdString(line);
         }
-        QStringList caption;
-        for (const std::string& line : ChartCaption(*cut.compute->chart, cut.compute->options))
-            caption << QString::fromStdString(line);
-        sections.push_back({ cut.text, *cut.compute->chart, caption });
+        for (const KeptChangeChart& kept : m_changeCharts)
+            if (kept.at.position() >= cut.from && kept.at.position() < cut.to)
+                section.changeCharts.push_back(*kept.page);
     }
     return sections;
 }
@@ -451,6 +463,7 @@ void TfrmTemplateResults::cmdClearResultsClick()
     memoResults->clear();
     m_chart->clear();
     m_computes.clear();
+    m_changeCharts.clear();
     m_pendingStart.reset();
     m_unsaved = false;
 }

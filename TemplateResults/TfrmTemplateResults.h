@@ -63,8 +63,10 @@ public:
     void addCompute(const AnalysisRun& run, const ReportOptions& options);
     // Appends a section that belongs to no Compute (the repeat assessment's)
     // as appendLines does, after the report it follows and before that
-    // report's chart; the results count as not saved.
-    void addSection(const std::vector<std::string>& lines);
+    // report's chart; the results count as not saved. A section with a
+    // change chart puts that chart's page after the report's chart.
+    void addSection(
+        const std::vector<std::string>& lines, std::optional<ChangeChartPage> changeChart = std::nullopt);
     ResultsChartCommands& chartCommands() const { return *m_chart; }
 
     // The results' text cut into reports: the text before the first kept
@@ -143,6 +145,8 @@ private:
     struct ReportCut {
         QString text;
         const KeptCompute* compute;
+        int from; // where the text stands in the view: [from, to)
+        int to;
     };
     std::vector<ReportCut> reportCuts() const;
 
@@ -173,6 +177,12 @@ private:
         std::shared_ptr<const ProfileChartModel> chart;
     };
     std::vector<KeptCompute> m_computes;
+    // A section's change chart, with a place inside the section's text.
+    struct KeptChangeChart {
+        QTextCursor at;
+        std::shared_ptr<const ChangeChartPage> page;
+    };
+    std::vector<KeptChangeChart> m_changeCharts;
     // The start of the lines appended since the last kept Compute, if any.
     std::optional<QTextCursor> m_pendingStart;
     bool m_unsaved = false;

@@ -28,7 +28,14 @@ ExitStatus RunCaseCommand(const ReportCommand& command, std::ostream& out, std::
 #ifdef KELVANE_REPORT_FILES
     std::vector<ComputedReport> computed;
     for (const ComputeResult& run : report.computes)
-        computed.push_back({ run.lines, run.run, run.options });
+        computed.push_back({ run.lines, run.run, run.options, std::nullopt });
+    // The repeat assessment's section follows the last report, as in the
+    // text output, and its change chart that report's profile chart.
+    if (report.retest && !computed.empty()) {
+        ComputedReport& last = computed.back();
+        last.lines.insert(last.lines.end(), report.retest->lines.begin(), report.retest->lines.end());
+        last.change = report.retest->figures;
+    }
     const char separator = command.decimalComma ? ',' : '.';
     if (command.format == OutputFormat::Odt || command.format == OutputFormat::Html) {
         const DocumentFormat format

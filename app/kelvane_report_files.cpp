@@ -4,6 +4,7 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
 #include "ProfileChart/qt/DocumentChart.h"
+#include "RepeatAssessment/core/ChangeChartModel.h"
 #include "numfmt/NumberFormat.h"
 
 #include <QGuiApplication>
@@ -64,6 +65,8 @@ bool WriteReportFiles(const std::vector<ComputedReport>& reports, const std::str
         section.chart = BuildProfileChart(*report.run);
         for (const std::string& line : ChartCaption(*section.chart, report.options))
             section.chartCaption << QString::fromStdString(line);
+        if (report.change)
+            section.changeCharts.push_back(ChangeChartPageOf(*report.change));
     }
     try {
         if (!pdfPath.empty())

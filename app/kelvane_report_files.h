@@ -9,9 +9,11 @@
 #include "TemplateForm/core/AnalysisRun.h"
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/ReportText.h"
+#include "kelvane/RepeatAssessment.h"
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ struct ComputedReport {
     ReportLines lines;
     std::shared_ptr<const AnalysisRun> run;
     ReportOptions options;
+    std::optional<ChangeFigures> change; // a repeat assessment whose section ends lines
 };
 
 // Writes the reports to pdfPath, each followed by its chart's page, and the

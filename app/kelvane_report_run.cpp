@@ -177,6 +177,7 @@ CaseReport RunOneCase(const ReportCommand& command, std::ostream& err)
             report.lines.insert(report.lines.end(), change.lines.begin(), change.lines.end());
             for (Json& record : report.records)
                 record["retest"] = RetestJson(*change.figures);
+            report.retest = change;
         }
     } catch (const std::exception& error) {
         ReportUnhandledError(error);

@@ -9,9 +9,11 @@
 #include "app/ExitStatus.h"
 #include "app/kelvane_report_options.h"
 #include "kelvane/Analysis.h"
+#include "kelvane/RepeatAssessment.h"
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct CaseReport {
     ReportLines lines; // the results view's lines after the last Compute
     std::vector<Json> records; // a record per Compute, for --format json and csv
     std::vector<ComputeResult> computes; // each Compute, in order
+    std::optional<RepeatAssessmentResult> retest; // the repeat assessment after the last Compute
 };
 
 // Runs the command's Computes; the worksheet's messages go to `err`.

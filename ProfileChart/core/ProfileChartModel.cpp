@@ -35,9 +35,6 @@ constexpr double kSlots = 6.6;
 constexpr double kDividerSlot = 5.3;
 constexpr double kTotalScaleSlot = 6.1;
 
-constexpr double kAverageLow = 85; // one standard deviation about the mean
-constexpr double kAverageHigh = 115;
-
 // The chart's names of the Indexes, broken where the columns are narrow.
 const std::array<std::vector<std::string>, kIndexCount> kHeadings { {
     { "Immediate", "Memory" },
@@ -47,16 +44,6 @@ const std::array<std::vector<std::string>, kIndexCount> kHeadings { {
     { "Delayed", "Memory" },
     { "Total Scale" },
 } };
-
-ChartText Text(std::string text, UnitPoint at, TextAnchor anchor, double size)
-{
-    ChartText t;
-    t.text = std::move(text);
-    t.at = at;
-    t.anchor = anchor;
-    t.size = size;
-    return t;
-}
 
 // The report's label of an Index without its padding and colon.
 std::string IndexName(const std::string& label)
@@ -82,11 +69,7 @@ std::string CriterionPercent(extended low_cutoff)
 
 ReferenceLine Reference(const ProfileChartModel& chart, extended score, std::string label)
 {
-    ReferenceLine line;
-    line.score = score;
-    line.y = ScoreY(chart, static_cast<double>(score));
-    line.label = Text(std::move(label), { kReferenceLabelX, line.y }, TextAnchor::Left, kSmallSize);
-    return line;
+    return ScoreReference(chart.plot, score, std::move(label));
 }
 
 void PlaceGivenIndex(const ProfileChartModel& chart, const AnalysisRun& run, ChartIndex& column)
@@ -107,20 +90,64 @@ void PlaceGivenIndex(const ProfileChartModel& chart, const AnalysisRun& run, Cha
     column.upperY = ScoreY(chart, static_cast<double>(column.upper));
     column.lowerClipped = column.lower < kPlotLowest;
     column.upperClipped = column.upper > kPlotHighest;
-    column.scoreLabel = Text(Format("%1.0f", { column.score }), { column.x + kScoreLabelGap, column.y },
+    column.scoreLabel = ChartLine(Format("%1.0f", { column.score }), { column.x + kScoreLabelGap, column.y },
         TextAnchor::Left, kValueSize);
     column.scoreLabel.bold = true;
-    column.underHeading = Text("PR " + Format("%1.1f", { column.percentileRank }),
+    column.underHeading = ChartLine("PR " + Format("%1.1f", { column.percentileRank }),
         { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize);
 }
 
 } // namespace
 
-double ScoreY(const ProfileChartModel& chart, double score)
+ChartText ChartLine(std::string text, UnitPoint at, TextAnchor anchor, double size)
+{
+    ChartText t;
+    t.text = std::move(text);
+    t.at = at;
+    t.anchor = anchor;
+    t.size = size;
+    return t;
+}
+
+double ScoreY(const UnitRect& plot, double score)
 {
     const double held = std::clamp(score, kPlotLowest, kPlotHighest);
-    return chart.plot.top
-        + (kPlotHighest - held) / (kPlotHighest - kPlotLowest) * (chart.plot.bottom - chart.plot.top);
+    return plot.top + (kPlotHighest - held) / (kPlotHighest - kPlotLowest) * (plot.bottom - plot.top);
+}
+
+double ScoreY(const ProfileChartModel& chart, double score)
+{
+    return ScoreY(chart.plot, score);
+}
+
+std::vector<AxisTick> ScoreTicks(const UnitRect& plot)
+{
+    std::vector<AxisTick> ticks;
+    for (int score = static_cast<int>(kAxisLowest); score <= kAxisHighest;
+         score += static_cast<int>(kAxisStep)) {
+        const double y = ScoreY(plot, score);
+        ticks.push_back({ score, y,
+            ChartLine(
+                Format("%1d", { score }), { plot.left - kTickLabelGap, y }, TextAnchor::Right, kLabelSize) });
+    }
+    return ticks;
+}
+
+ChartText ScoreAxisTitle(const UnitRect& plot)
+{
+    ChartText title = ChartLine(
+        "Index score", { kAxisTitleX, (plot.top + plot.bottom) / 2 }, TextAnchor::Centre, kLabelSize);
+    title.vertical = true;
+    return title;
+}
+
+ReferenceLine ScoreReference(const UnitRect& plot, extended score, std::string label)
+{
+    ReferenceLine line;
+    line.score = score;
+    line.y = ScoreY(plot, static_cast<double>(score));
+    line.label = ChartLine(std::move(label), { kReferenceLabelX, line.y }, TextAnchor::Left, kSmallSize);
+    return line;
 }
 
 ProfileChartModel BuildProfileChart(const AnalysisRun& run)
@@ -132,19 +159,10 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
 
     ProfileChartModel chart;
     chart.plot = kPlot;
-    chart.title = Text("Index score profile", { 0.5, kTitleY }, TextAnchor::Centre, kTitleSize);
+    chart.title = ChartLine("Index score profile", { 0.5, kTitleY }, TextAnchor::Centre, kTitleSize);
     chart.title.bold = true;
-    chart.axisTitle = Text(
-        "Index score", { kAxisTitleX, (kPlot.top + kPlot.bottom) / 2 }, TextAnchor::Centre, kLabelSize);
-    chart.axisTitle.vertical = true;
-
-    for (int score = static_cast<int>(kAxisLowest); score <= kAxisHighest;
-         score += static_cast<int>(kAxisStep)) {
-        const double y = ScoreY(chart, score);
-        chart.ticks.push_back({ score, y,
-            Text(Format("%1d", { score }), { kPlot.left - kTickLabelGap, y }, TextAnchor::Right,
-                kLabelSize) });
-    }
+    chart.axisTitle = ScoreAxisTitle(kPlot);
+    chart.ticks = ScoreTicks(kPlot);
     chart.bandTop = ScoreY(chart, kAverageHigh);
     chart.bandBottom = ScoreY(chart, kAverageLow);
     chart.mean = Reference(chart, mean, "Mean");
@@ -166,7 +184,7 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
         column.x = ColumnX(i);
         double y = kHeadingY;
         for (const std::string& line : kHeadings[static_cast<std::size_t>(i - 1)]) {
-            column.heading.push_back(Text(line, { column.x, y }, TextAnchor::Centre, kLabelSize));
+            column.heading.push_back(ChartLine(line, { column.x, y }, TextAnchor::Centre, kLabelSize));
             y += kHeadingLineStep;
         }
         column.given = run.required[i];
@@ -174,22 +192,24 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
             PlaceGivenIndex(chart, run, column);
         } else {
             column.underHeading
-                = Text("not given", { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize);
+                = ChartLine("not given", { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize);
             column.underHeading.italic = true;
         }
     }
 
-    chart.note.push_back(Text("Bars: 95% confidence interval of each score.  Shaded band: average range, "
-            + Format("%1.0f", { kAverageLow }) + " to " + Format("%1.0f", { kAverageHigh })
-            + ".  PR: percentile rank.",
-        { 0.5, kNoteY }, TextAnchor::Centre, kNoteSize));
-    chart.note.push_back(Text("Dashed line: cut-off for an abnormally low score (" + chart.criterionPercent
-            + "% of the population, " + Format("%1.1f", { chart.cutoff.score }) + ").",
-        { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kNoteSize));
+    chart.note.push_back(
+        ChartLine("Bars: 95% confidence interval of each score.  Shaded band: average range, "
+                + Format("%1.0f", { kAverageLow }) + " to " + Format("%1.0f", { kAverageHigh })
+                + ".  PR: percentile rank.",
+            { 0.5, kNoteY }, TextAnchor::Centre, kNoteSize));
+    chart.note.push_back(
+        ChartLine("Dashed line: cut-off for an abnormally low score (" + chart.criterionPercent
+                + "% of the population, " + Format("%1.1f", { chart.cutoff.score }) + ").",
+            { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kNoteSize));
     // The report counts only the five Indexes as abnormally low; the Total
     // Scale keeps its diamond below the cut-off, and the legend says so.
-    chart.note.push_back(Text("A triangle marks an Index below the cut-off, counted as abnormally low;  "
-                              "the Total Scale, a diamond, is never counted.",
+    chart.note.push_back(ChartLine("A triangle marks an Index below the cut-off, counted as abnormally low;  "
+                                   "the Total Scale, a diamond, is never counted.",
         { 0.5, kNoteY + 2 * kNoteLineStep }, TextAnchor::Centre, kNoteSize));
     return chart;
 }

@@ -70,8 +70,10 @@ struct ReferenceLine {
 // The marker of a point. Shapes, not only colours, tell them apart.
 enum class PointMarker {
     Circle, // one of the five Indexes
-    DownTriangle, // one of the five Indexes, abnormally low
+    DownTriangle, // one of the five Indexes, abnormally low; on the change chart a reliable decline
     Diamond, // the Total Scale
+    UpTriangle, // on the change chart, a reliable improvement
+    HollowCircle, // on the change chart, the first occasion
 };
 
 struct ChartIndex {
@@ -121,6 +123,20 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run);
 
 // The y of a score in unit space, held to the plot.
 double ScoreY(const ProfileChartModel& chart, double score);
+double ScoreY(const UnitRect& plot, double score);
+
+// The score axis every chart of Index scores shares, for a plot: its ticks
+// with their labels left of the plot, its title, and the mean's line
+// labelled right of it.
+std::vector<AxisTick> ScoreTicks(const UnitRect& plot);
+ChartText ScoreAxisTitle(const UnitRect& plot);
+ReferenceLine ScoreReference(const UnitRect& plot, extended score, std::string label);
+// The average range's band, one standard deviation about the mean.
+inline constexpr double kAverageLow = 85;
+inline constexpr double kAverageHigh = 115;
+
+// A text line of a chart.
+ChartText ChartLine(std::string text, UnitPoint at, TextAnchor anchor, double size);
 
 // What the chart shows in words, for screen readers: the scores, their
 // intervals and percentile ranks, the average range and the cut-off, one

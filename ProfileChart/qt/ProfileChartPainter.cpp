@@ -1,6 +1,7 @@
 #include "ProfileChart/qt/ProfileChartPainter.h"
 
 #include "ProfileChart/core/ProfileChartModel.h"
+#include "RepeatAssessment/core/ChangeChartModel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -22,6 +23,7 @@ const QColor kMeanLine(0x55, 0x55, 0x55);
 const QColor kCutoffLine(0xa5, 0x1c, 0x30); // a dark red, dashed
 const QColor kIndexMarker(0x1f, 0x3a, 0x68); // a dark blue
 const QColor kLowMarker(0xa5, 0x1c, 0x30);
+const QColor kHighMarker(0x1d, 0x6b, 0x3a); // a dark green, a reliable improvement
 
 // Maps the chart's unit space onto a rectangle of the device.
 class UnitMap {
@@ -101,7 +103,8 @@ void drawText(QPainter& painter, const UnitMap& map, const ChartText& text, cons
     painter.restore();
 }
 
-void drawPlotBackground(QPainter& painter, const UnitMap& map, const ProfileChartModel& chart)
+// The band, the grid and the mean's line of either chart.
+template <typename Chart> void drawPlotBackground(QPainter& painter, const UnitMap& map, const Chart& chart)
 {
     const double left = map.x(chart.plot.left);
     const double right = map.x(chart.plot.right);
@@ -114,24 +117,28 @@ void drawPlotBackground(QPainter& painter, const UnitMap& map, const ProfileChar
 
     painter.setPen(linePen(kMeanLine, map.line(2)));
     painter.drawLine(QPointF(left, map.y(chart.mean.y)), QPointF(right, map.y(chart.mean.y)));
+}
 
-    QPen dashed = linePen(kCutoffLine, map.line(2.5), Qt::CustomDashLine);
-    dashed.setDashPattern({ 5, 3 });
-    painter.setPen(dashed);
-    painter.drawLine(QPointF(left, map.y(chart.cutoff.y)), QPointF(right, map.y(chart.cutoff.y)));
-
-    // The Total Scale's column stands apart behind a dotted line that runs
-    // down between the headings too.
+// The Total Scale's column stands apart behind a dotted line that runs down
+// between the headings too.
+void drawDivider(QPainter& painter, const UnitMap& map, double x, double top, double bottom)
+{
     QPen dotted = linePen(kMeanLine, map.line(1.5), Qt::CustomDashLine);
     dotted.setDashPattern({ 1, 3 });
     painter.setPen(dotted);
-    const double dividerBottom
-        = chart.indexes.back().underHeading.at.y + chart.indexes.back().underHeading.size;
-    painter.drawLine(QPointF(map.x(chart.dividerX), map.y(chart.plot.top)),
-        QPointF(map.x(chart.dividerX), map.y(dividerBottom)));
+    painter.drawLine(QPointF(map.x(x), map.y(top)), QPointF(map.x(x), map.y(bottom)));
 }
 
-void drawAxis(QPainter& painter, const UnitMap& map, const ProfileChartModel& chart)
+void drawCutoffLine(QPainter& painter, const UnitMap& map, const ProfileChartModel& chart)
+{
+    QPen dashed = linePen(kCutoffLine, map.line(2.5), Qt::CustomDashLine);
+    dashed.setDashPattern({ 5, 3 });
+    painter.setPen(dashed);
+    painter.drawLine(QPointF(map.x(chart.plot.left), map.y(chart.cutoff.y)),
+        QPointF(map.x(chart.plot.right), map.y(chart.cutoff.y)));
+}
+
+template <typename Chart> void drawAxis(QPainter& painter, const UnitMap& map, const Chart& chart)
 {
     const double left = map.x(chart.plot.left);
     const double tickLength = map.width(0.006);
@@ -145,7 +152,6 @@ void drawAxis(QPainter& painter, const UnitMap& map, const ProfileChartModel& ch
         drawText(painter, map, tick.label, kInk);
     drawText(painter, map, chart.axisTitle, kInk);
     drawText(painter, map, chart.mean.label, kMeanLine);
-    drawText(painter, map, chart.cutoff.label, kCutoffLine);
 }
 
 // A cap across a bar's end, or where the interval runs on past the axis an
@@ -161,15 +167,17 @@ void drawBarEnd(QPainter& painter, double x, double y, double halfWidth, bool cl
     painter.drawLine(QPointF(x, y), QPointF(x + halfWidth, y - depth));
 }
 
-void drawIntervalBar(
-    QPainter& painter, const UnitMap& map, const ProfileChartModel& chart, const ChartIndex& column)
+// A profile chart's column or a change chart's occasion: x, the bar's ends
+// and whether they run on past the plot.
+template <typename Point>
+void drawIntervalBar(QPainter& painter, const UnitMap& map, double capHalfWidth, const Point& point)
 {
-    const double x = map.x(column.x);
-    const double halfWidth = map.width(chart.capHalfWidth);
+    const double x = map.x(point.x);
+    const double halfWidth = map.width(capHalfWidth);
     painter.setPen(linePen(intervalBarColour(), map.line(2.5)));
-    painter.drawLine(QPointF(x, map.y(column.upperY)), QPointF(x, map.y(column.lowerY)));
-    drawBarEnd(painter, x, map.y(column.upperY), halfWidth, column.upperClipped, -1);
-    drawBarEnd(painter, x, map.y(column.lowerY), halfWidth, column.lowerClipped, 1);
+    painter.drawLine(QPointF(x, map.y(point.upperY)), QPointF(x, map.y(point.lowerY)));
+    drawBarEnd(painter, x, map.y(point.upperY), halfWidth, point.upperClipped, -1);
+    drawBarEnd(painter, x, map.y(point.lowerY), halfWidth, point.lowerClipped, 1);
 }
 
 QPolygonF markerShape(PointMarker marker, QPointF centre, double half)
@@ -178,10 +186,14 @@ QPolygonF markerShape(PointMarker marker, QPointF centre, double half)
     case PointMarker::DownTriangle:
         return QPolygonF({ centre + QPointF(-half * 1.15, -half * 0.8),
             centre + QPointF(half * 1.15, -half * 0.8), centre + QPointF(0, half * 1.2) });
+    case PointMarker::UpTriangle:
+        return QPolygonF({ centre + QPointF(-half * 1.15, half * 0.8),
+            centre + QPointF(half * 1.15, half * 0.8), centre + QPointF(0, -half * 1.2) });
     case PointMarker::Diamond:
         return QPolygonF({ centre + QPointF(0, -half * 1.25), centre + QPointF(half * 1.25, 0),
             centre + QPointF(0, half * 1.25), centre + QPointF(-half * 1.25, 0) });
     case PointMarker::Circle:
+    case PointMarker::HollowCircle:
         break;
     }
     QPainterPath circle;
@@ -189,14 +201,24 @@ QPolygonF markerShape(PointMarker marker, QPointF centre, double half)
     return circle.toFillPolygon();
 }
 
+// A marker filled in its colour with a white edge; the first occasion's
+// hollow circle is white inside with an edge in the Indexes' colour.
+void drawMarker(QPainter& painter, const UnitMap& map, PointMarker marker, QPointF centre, double half)
+{
+    const bool hollow = marker == PointMarker::HollowCircle;
+    painter.setPen(QPen(hollow ? kIndexMarker : QColor(Qt::white), map.line(hollow ? 2 : 1.5)));
+    painter.setBrush(hollow                       ? QColor(Qt::white)
+            : marker == PointMarker::DownTriangle ? kLowMarker
+            : marker == PointMarker::UpTriangle   ? kHighMarker
+                                                  : kIndexMarker);
+    painter.drawPolygon(markerShape(marker, centre, half));
+    painter.setBrush(Qt::NoBrush);
+}
+
 void drawPoint(
     QPainter& painter, const UnitMap& map, const ProfileChartModel& chart, const ChartIndex& column)
 {
-    painter.setPen(QPen(Qt::white, map.line(1.5)));
-    painter.setBrush(column.marker == PointMarker::DownTriangle ? kLowMarker : kIndexMarker);
-    painter.drawPolygon(
-        markerShape(column.marker, map.at({ column.x, column.y }), map.height(chart.markerSize)));
-    painter.setBrush(Qt::NoBrush);
+    drawMarker(painter, map, column.marker, map.at({ column.x, column.y }), map.height(chart.markerSize));
     drawText(painter, map, column.scoreLabel, kInk, Halo::White);
 }
 
@@ -226,19 +248,82 @@ void PaintProfileChart(QPainter& painter, const QRectF& area, const ProfileChart
     const UnitMap map(chartRect(area));
 
     drawPlotBackground(painter, map, chart);
+    drawCutoffLine(painter, map, chart);
+    drawDivider(painter, map, chart.dividerX, chart.plot.top,
+        chart.indexes.back().underHeading.at.y + chart.indexes.back().underHeading.size);
     drawAxis(painter, map, chart);
+    drawText(painter, map, chart.cutoff.label, kCutoffLine);
     drawText(painter, map, chart.title, kInk);
     for (const ChartIndex& column : chart.indexes) {
         for (const ChartText& line : column.heading)
             drawText(painter, map, line, kInk);
         drawText(painter, map, column.underHeading, column.given ? kSoftInk : kMeanLine);
         if (column.given)
-            drawIntervalBar(painter, map, chart, column);
+            drawIntervalBar(painter, map, chart.capHalfWidth, column);
     }
     // Points over every bar, so that no bar crosses a marker.
     for (const ChartIndex& column : chart.indexes)
         if (column.given)
             drawPoint(painter, map, chart, column);
+    for (const ChartText& line : chart.note)
+        drawText(painter, map, line, kSoftInk);
+    painter.restore();
+}
+
+void PaintChangeChart(QPainter& painter, const QRectF& area, const ChangeChartModel& chart)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(area, Qt::white);
+    const UnitMap map(chartRect(area));
+
+    drawPlotBackground(painter, map, chart);
+    const ChangeColumn& total = chart.indexes.back();
+    drawDivider(painter, map, chart.dividerX, chart.plot.top,
+        total.underHeading.back().at.y + total.underHeading.back().size);
+    drawAxis(painter, map, chart);
+    drawText(painter, map, chart.title, kInk);
+    const double half = map.height(chart.markerSize);
+    for (const ChangeColumn& column : chart.indexes) {
+        for (const ChartText& line : column.heading)
+            drawText(painter, map, line, kInk);
+        for (const ChartText& line : column.underHeading)
+            drawText(painter, map, line,
+                column.decline           ? kLowMarker
+                    : column.improvement ? kHighMarker
+                    : column.analysed    ? kSoftInk
+                                         : kMeanLine);
+        if (!column.analysed)
+            continue;
+        drawIntervalBar(painter, map, chart.capHalfWidth, column.first);
+        drawIntervalBar(painter, map, chart.capHalfWidth, column.second);
+        // The line from the first score to the second shows the change's
+        // direction at a glance.
+        painter.setPen(linePen(kSoftInk, map.line(1.5)));
+        painter.drawLine(
+            map.at({ column.first.x, column.first.y }), map.at({ column.second.x, column.second.y }));
+    }
+    for (const ChangeColumn& column : chart.indexes) {
+        if (!column.analysed)
+            continue;
+        drawMarker(painter, map, column.first.marker, map.at({ column.first.x, column.first.y }), half);
+        drawMarker(painter, map, column.second.marker, map.at({ column.second.x, column.second.y }), half);
+    }
+    for (const LegendEntry& entry : chart.legend) {
+        const QPointF at = map.at(entry.at);
+        if (entry.bar) {
+            painter.setPen(linePen(intervalBarColour(), map.line(2.5)));
+            const double reach = half * 1.3;
+            const double cap = map.width(chart.capHalfWidth);
+            painter.drawLine(at + QPointF(0, -reach), at + QPointF(0, reach));
+            painter.drawLine(at + QPointF(-cap, -reach), at + QPointF(cap, -reach));
+            painter.drawLine(at + QPointF(-cap, reach), at + QPointF(cap, reach));
+        } else {
+            drawMarker(painter, map, entry.marker, at, half);
+        }
+        drawText(painter, map, entry.text, kInk);
+    }
     for (const ChartText& line : chart.note)
         drawText(painter, map, line, kSoftInk);
     painter.restore();

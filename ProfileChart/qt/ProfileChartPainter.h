@@ -12,6 +12,7 @@ class QPainter;
 namespace kelvane {
 
 struct ProfileChartModel;
+struct ChangeChartModel;
 
 // The colour of the interval bars and their caps. Nothing else is drawn in
 // it, so that a reader of an SVG file can pick the bars out.
@@ -23,5 +24,9 @@ QRectF chartRect(const QRectF& area);
 // Fills area white and draws the chart in chartRect(area). The painter's
 // state is left as it was.
 void PaintProfileChart(QPainter& painter, const QRectF& area, const ProfileChartModel& chart);
+
+// Fills area white and draws a repeat assessment's change chart as the
+// profile chart is drawn, with the same marks and colours.
+void PaintChangeChart(QPainter& painter, const QRectF& area, const ChangeChartModel& chart);
 
 } // namespace kelvane

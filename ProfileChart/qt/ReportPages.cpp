@@ -21,10 +21,13 @@ struct PlacedRun {
     QString text;
 };
 
-// A page of the document: printed lines, or the chart of a section.
+// A page of the document: printed lines, a section's profile chart or one
+// of its change charts.
 struct Page {
     std::vector<PlacedRun> runs;
     const ReportSection* chart = nullptr;
+    const ChangeChartPage* changeChart = nullptr;
+    bool holdsChart() const { return chart || changeChart; }
 };
 
 // Lays lines out on pages of one width and height, starting a page when the
@@ -133,20 +136,25 @@ void paintRuns(QPainter& painter, const QFontMetrics& metrics, const std::vector
 
 // The caption lines at the top of the page, then the chart below them.
 void paintChartPage(QPagedPaintDevice& device, QPainter& painter, const QFontMetrics& metrics,
-    const ReportSection& section, int bodyHeight)
+    const Page& page, int bodyHeight)
 {
+    const QStringList& captionLines = page.changeChart ? page.changeChart->caption : page.chart->chartCaption;
     std::vector<Page> caption;
     LineLayout lines(metrics, device.width(), bodyHeight, caption);
     lines.startPage();
-    for (const QString& line : section.chartCaption)
+    for (const QString& line : captionLines)
         lines.printLine(line);
     // A caption too long for the page keeps the lines that fit.
     paintRuns(painter, metrics, caption.front().runs);
-    const int top = caption.size() > 1
-        ? bodyHeight
-        : lines.bottom() + (section.chartCaption.isEmpty() ? 0 : metrics.height());
-    if (bodyHeight > top)
-        PaintProfileChart(painter, QRectF(0, top, device.width(), bodyHeight - top), *section.chart);
+    const int top
+        = caption.size() > 1 ? bodyHeight : lines.bottom() + (captionLines.isEmpty() ? 0 : metrics.height());
+    if (bodyHeight <= top)
+        return;
+    const QRectF area(0, top, device.width(), bodyHeight - top);
+    if (page.changeChart)
+        PaintChangeChart(painter, area, page.changeChart->chart);
+    else
+        PaintProfileChart(painter, area, *page.chart->chart);
 }
 
 void paintFooter(
@@ -165,6 +173,14 @@ QFont printFont()
     font.setFixedPitch(true);
     font.setPointSize(8);
     return font;
+}
+
+ChangeChartPage ChangeChartPageOf(const ChangeFigures& figures)
+{
+    ChangeChartPage page { BuildChangeChart(figures), {} };
+    for (const std::string& line : ChangeChartCaption(figures))
+        page.caption << QString::fromStdString(line);
+    return page;
 }
 
 QString PageFooter(int page, int pages, const QDate& date)
@@ -187,12 +203,14 @@ void PaintReportPages(
     std::vector<Page> pages;
     LineLayout text(metrics, device.width(), device.height() - footerBand(metrics), pages);
     for (const ReportSection& section : sections) {
-        if (pages.empty() || pages.back().chart)
+        if (pages.empty() || pages.back().holdsChart())
             text.startPage();
         for (const QString& line : section.text.split(QLatin1Char('\n')))
             text.printLine(line);
         if (section.chart)
-            pages.push_back({ {}, &section });
+            pages.push_back({ {}, &section, nullptr });
+        for (const ChangeChartPage& change : section.changeCharts)
+            pages.push_back({ {}, nullptr, &change });
     }
     if (pages.empty())
         text.startPage();
@@ -202,13 +220,13 @@ void PaintReportPages(
     for (int i = 0; i < count; ++i) {
         const Page& page = pages[static_cast<std::size_t>(i)];
         if (i > 0) {
-            device.setPageOrientation(page.chart ? QPageLayout::Landscape : textOrientation);
+            device.setPageOrientation(page.holdsChart() ? QPageLayout::Landscape : textOrientation);
             if (!device.newPage())
                 throw std::runtime_error("The printer could not begin a new page");
         }
         const int bodyHeight = device.height() - footerBand(metrics);
-        if (page.chart)
-            paintChartPage(device, painter, metrics, *page.chart, bodyHeight);
+        if (page.holdsChart())
+            paintChartPage(device, painter, metrics, page, bodyHeight);
         else
             paintRuns(painter, metrics, page.runs);
         paintFooter(device, painter, metrics, PageFooter(i + 1, count, today));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ProfileChart/core/ProfileChartModel.h"
+#include "RepeatAssessment/core/ChangeChartModel.h"
 
 #include <QDate>
 #include <QString>
@@ -25,11 +26,21 @@ QFont printFont();
 
 // One report of a document: its text, whose lines are separated by '\n',
 // and, when it came from a Compute, that Compute's chart with the lines
-// that say what the chart shows (ChartCaption).
+// that say what the chart shows (ChartCaption); and for each repeat
+// assessment its text holds, that one's change chart with its caption
+// (ChangeChartCaption).
+struct ChangeChartPage {
+    ChangeChartModel chart;
+    QStringList caption;
+};
+// The change chart and caption of completed figures.
+ChangeChartPage ChangeChartPageOf(const ChangeFigures& figures);
+
 struct ReportSection {
     QString text;
     std::optional<ProfileChartModel> chart;
     QStringList chartCaption;
+    std::vector<ChangeChartPage> changeCharts;
 };
 
 // "Kelvane <version> · <date, yyyy-MM-dd> · Page <page> of <pages>".
@@ -41,7 +52,8 @@ QString PageFooter(int page, int pages, const QDate& date);
 // average character width, a new page when the next line would not fit.
 // Each line is as high as the font plus 2 device pixels, an empty line as
 // high as the font. A section with a chart is followed by a landscape page
-// with its caption lines and the chart; the next section starts on a new
+// with its caption lines and the chart, then one for each of its change
+// charts; the next section starts on a new
 // page in the device's first orientation. The bottom two line heights of
 // every page hold the footer of PageFooter, dated today. Throws
 // std::runtime_error when a page cannot be begun.

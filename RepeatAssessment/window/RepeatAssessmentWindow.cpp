@@ -350,7 +350,7 @@ void RepeatAssessmentWindow::cmdComputeClick()
         }
         return;
     }
-    m_results->addSection(result.lines);
+    m_results->addSection(result.lines, ChangeChartPageOf(*result.figures));
     m_results->setWindowTitle(QStringLiteral("Results viewer: ") + QString::fromStdString(AppTitle));
     m_results->show();
     m_results->raise();

@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -120,6 +123,83 @@ private slots:
         }
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Title")), QStringLiteral("Kelvane report"));
         QCOMPARE(pdfInfo(path("report.pdf"), QStringLiteral("Creator")), QStringLiteral("Kelvane 1.0.0"));
+    }
+
+    // With --retest the PDF holds the REPEAT ASSESSMENT section after the
+    // report, as the text output does, then the profile chart and last the
+    // change chart: both occasions, the declines and the improvement each
+    // marked under its own Index, a legend, and the Index not analysed.
+    void retestPdfHoldsTheSectionThenTheChangeChart()
+    {
+        const QString example
+            = QStringLiteral(KELVANE_SOURCE_DIR) + QStringLiteral("/docs/retest/example.json");
+        const QStringList arguments = { "--scores", "85,100,92,104,96,94", "--retest", "80,120,93,101,84,",
+            "--retest-data", example, "--criterion", "15.87" };
+        const Run plain = RunTool(arguments);
+        const Run withPdf = RunTool(arguments + QStringList { "--pdf", path("retest.pdf") });
+        QCOMPARE(withPdf.status, 0);
+        QCOMPARE(withPdf.err, QString());
+        QCOMPARE(withPdf.out, plain.out);
+        QVERIFY(plain.out.contains(
+            QLatin1String(" REPEAT ASSESSMENT: change in the Index scores between two occasions")));
+
+        const QList<QStringList> printed = pdfPages(path("retest.pdf"));
+        QVERIFY2(footerProblem(printed, QStringLiteral(KELVANE_PROJECT_VERSION)).isEmpty(),
+            qPrintable(footerProblem(printed, QStringLiteral(KELVANE_PROJECT_VERSION))));
+        const QList<QStringList> pages = withoutFooters(printed);
+        QVERIFY(pages.size() >= 3);
+        const QStringList& profile = pages[pages.size() - 2];
+        const QStringList& change = pages.back();
+        QCOMPARE(profile.front().trimmed(), QStringLiteral("Profile chart of the report before this page"));
+        QCOMPARE(change.front().trimmed(),
+            QStringLiteral("Change chart of the repeat assessment before this page"));
+        QStringList reportLines;
+        for (qsizetype p = 0; p + 2 < pages.size(); ++p)
+            reportLines << pages[p];
+        QCOMPARE(simplifiedNonEmpty(reportLines), simplifiedNonEmpty(plain.out));
+
+        const QString chartPage = simplifiedNonEmpty(change).join(QLatin1Char('\n'));
+        for (const char* label : { "First occasion: IM 85, VC 100, La 92, At 104, DM 96",
+                 "Second occasion: IM 80, VC 120, La 93, At 101, DM 84",
+                 "Method: regression-based change; retest data set: Example retest data set.",
+                 "Criterion for a reliable decline or improvement: 15.87% of people retested",
+                 "Change between the two occasions", "Index score", "Mean", "First occasion",
+                 "Second occasion", "Reliable decline", "Reliable improvement", "95% confidence interval",
+                 "not analysed", "Total Scale" })
+            QVERIFY2(chartPage.contains(QLatin1String(label)), label);
+
+        // Each judgement stands under its Index's "first to second" line:
+        // the nearest such line, by the middle of the words, is its Index's.
+        const auto middle = [](const QString& line, const QString& words, qsizetype from = 0) {
+            const qsizetype at = line.indexOf(words, from);
+            return at < 0 ? -1.0 : at + words.size() / 2.0;
+        };
+        const qsizetype scoresRow = change.indexOf(QRegularExpression(QStringLiteral("^\\s*85 to 80\\b.*")));
+        QVERIFY(scoresRow > 0 && scoresRow + 1 < change.size());
+        const QString& scores = change[scoresRow];
+        const QString& judgements = change[scoresRow + 1];
+        const QStringList changes = { "85 to 80", "100 to 120", "92 to 93", "104 to 101", "96 to 84" };
+        const auto nearest = [&](double x) {
+            QString best;
+            double distance = 1e9;
+            for (const QString& c : changes)
+                if (std::abs(middle(scores, c) - x) < distance) {
+                    distance = std::abs(middle(scores, c) - x);
+                    best = c;
+                }
+            return best;
+        };
+        QStringList declined;
+        QStringList improved;
+        for (qsizetype from = 0; (from = judgements.indexOf(QLatin1String("declined"), from)) >= 0; from += 8)
+            declined << nearest(middle(judgements, QStringLiteral("declined"), from));
+        for (qsizetype from = 0; (from = judgements.indexOf(QLatin1String("improved"), from)) >= 0; from += 8)
+            improved << nearest(middle(judgements, QStringLiteral("improved"), from));
+        QCOMPARE(declined, (QStringList { "85 to 80", "96 to 84" }));
+        QCOMPARE(improved, QStringList { "100 to 120" });
+        QCOMPARE(pdfInfo(path("retest.pdf"), QStringLiteral("Page %1 size").arg(printed.size()),
+                     static_cast<int>(printed.size())),
+            QStringLiteral("842 x 595 pts (A4)"));
     }
 
     // One decimal separator per document: with --decimal-comma the chart

@@ -209,6 +209,51 @@ private slots:
         QVERIFY(m_windows->results.isVisible());
     }
 
+    // The section's change chart goes with the report the section follows:
+    // Save as PDF and Print put its page after that report's profile chart,
+    // and a later Compute's report has none. The chart shows the engine's
+    // figures: both occasions and the declines.
+    void theChangeChartFollowsTheReportThatHoldsTheSection()
+    {
+        const QStringList worksheetScores { "85", "100", "92", "104", "96", "94" };
+        for (int k = 1; k <= 6; ++k)
+            QTest::keyClicks(m_windows->field(k), worksheetScores[k - 1]);
+        m_windows->compute();
+        typeScores(1, { "85", "100", "92", "104", "96", "94" });
+        typeScores(2, { "70", "98", "", "101", "75", "88" });
+        group("rdgMethod")->setItemIndex(static_cast<int>(ChangeMethod::Rci));
+        QTest::mouseClick(button("cmdCompute"), Qt::LeftButton);
+        QCOMPARE(messagesOf(*m_recorder), QStringList());
+        m_windows->compute();
+
+        const std::vector<kelvane::ReportSection> sections = m_windows->results.reportSections();
+        QCOMPARE(sections.size(), std::size_t { 2 });
+        QVERIFY(sections[0].text.contains(QLatin1String("REPEAT ASSESSMENT")));
+        QVERIFY(!sections[1].text.contains(QLatin1String("REPEAT ASSESSMENT")));
+        QCOMPARE(sections[0].changeCharts.size(), std::size_t { 1 });
+        QCOMPARE(sections[1].changeCharts.size(), std::size_t { 0 });
+
+        kelvane::RepeatAssessmentRequest request;
+        request.first = { "85", "100", "92", "104", "96", "94" };
+        request.second = { "70", "98", "", "101", "75", "88" };
+        const kelvane::ChangeFigures figures = *kelvane::ComputeRepeatAssessment(request).figures;
+        const kelvane::ChangeChartModel& chart = sections[0].changeCharts.front().chart;
+        for (int k = 0; k < 6; ++k) {
+            const auto& change = figures.indexes[static_cast<std::size_t>(k)];
+            const kelvane::ChangeColumn& column = chart.indexes[static_cast<std::size_t>(k)];
+            QCOMPARE(column.analysed, change.has_value());
+            if (!change)
+                continue;
+            QCOMPARE(static_cast<double>(column.first.score), change->first);
+            QCOMPARE(static_cast<double>(column.second.score), change->second);
+            QCOMPARE(column.decline, change->decline);
+            QCOMPARE(column.second.marker == kelvane::PointMarker::DownTriangle, change->decline);
+        }
+        QVERIFY(chart.indexes[0].decline && chart.indexes[4].decline);
+        QCOMPARE(sections[0].changeCharts.front().caption.front(),
+            QStringLiteral("Change chart of the repeat assessment before this page"));
+    }
+
     // A refused score names its occasion and takes the focus back to it.
     void aRefusedScoreSendsTheFocusToItsOccasionsField()
     {

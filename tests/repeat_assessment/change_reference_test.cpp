@@ -85,7 +85,10 @@ TEST(ChangeReference, FiguresMatchTheIndependentComputation)
 
         EXPECT_EQ(figures.declineCount, reference["declines"].get<int>()) << label;
         EXPECT_EQ(figures.indexesCounted, reference["indexes_counted"].get<std::vector<int>>()) << label;
-        if (!reference["base_rate_percent"].is_null()) {
+        // Every count among up to five counted Indexes has its independent
+        // exact rate.
+        ASSERT_FALSE(reference["base_rate_percent"].is_null()) << label;
+        {
             ++exactBaseRates;
             EXPECT_NEAR(figures.baseRatePercent, reference["base_rate_percent"].get<double>(), 1e-6) << label;
         }

@@ -10,11 +10,16 @@ Kelvane, from the formulas as published:
   quadrature (scipy.integrate.quad), not the series Kelvane sums, and delta
   found by scipy.optimize.brentq (SciPy's own nctdtr was 1e-8 off mpmath);
 - the base rate of the count of declines by inclusion-exclusion over
-  lower-orthant probabilities, each taken by adaptive quadrature
+  lower-orthant probabilities, for every count among up to five Indexes:
+  orthants of up to three variables by adaptive quadrature
   (scipy.integrate.quad) of Sheppard's formula (two variables) or of the
   first variable's density times the conditional bivariate probability
-  (three): for counts among at most three Indexes, or of one decline (one
-  minus the probability of none, which needs the whole set, is left out);
+  (three); of four and five variables by the same conditional
+  decomposition nested down to Sheppard's formula, each level a
+  Gauss-Legendre rule (the first variable's density over [-12, b], the
+  correlation over [0, r]), taken with 40 and with 56 nodes, the two
+  agreeing to 1e-12 and, on the three-variable orthants, agreeing with the
+  adaptive quadrature to 1e-12 (both checked as the table is written);
 - and every base rate checked against a simulation of 400,000 members of
   the population model of two occasions (printed, and stored).
 
@@ -122,19 +127,63 @@ def orthant(corr, b):
     raise ValueError("orthant: more than three variables")
 
 
+# Below this a variable's density is under 1e-31: the nested rules start there.
+LOWEST = -12.0
+
+
+def nested_orthant(corr, bounds, nodes):
+    """P(Y_i < b_i) for each row of bounds, Y ~ N(0, corr), by conditioning on
+    the first variable (its density times the conditional orthant of the
+    rest, whose correlation does not depend on the value conditioned on)
+    down to Sheppard's formula, each level a Gauss-Legendre rule."""
+    d = bounds.shape[1]
+    if d == 1:
+        return special.ndtr(bounds[:, 0])
+    t, w = np.polynomial.legendre.leggauss(nodes)
+    if d == 2:
+        h, k, r = bounds[:, 0:1], bounds[:, 1:2], corr[0, 1]
+        s = (t + 1) / 2 * r
+        density = np.exp(-(h * h - 2 * s * h * k + k * k) / (2 * (1 - s * s))) / (2 * np.pi * np.sqrt(1 - s * s))
+        return special.ndtr(h[:, 0]) * special.ndtr(k[:, 0]) + (density @ w) * r / 2
+    width = np.maximum(bounds[:, 0] - LOWEST, 0.0)
+    x = LOWEST + (t[None, :] + 1) / 2 * width[:, None]
+    r1 = corr[0, 1:]
+    s1 = np.sqrt(1 - r1 * r1)
+    conditional = (corr[1:, 1:] - np.outer(r1, r1)) / np.outer(s1, s1)
+    shifted = (bounds[:, None, 1:] - x[:, :, None] * r1[None, None, :]) / s1[None, None, :]
+    inner = nested_orthant(conditional, shifted.reshape(-1, d - 1), nodes).reshape(x.shape)
+    return (np.exp(-x * x / 2) / math.sqrt(2 * math.pi) * inner) @ w * width / 2
+
+
+def orthant_by_rules(corr, b):
+    """The nested rules' orthant with 56 nodes, checked against 40 nodes."""
+    corr = np.asarray(corr, dtype=float)
+    bounds = np.asarray(b, dtype=float)[None, :]
+    coarse = float(nested_orthant(corr, bounds, 40)[0])
+    fine = float(nested_orthant(corr, bounds, 56)[0])
+    assert abs(coarse - fine) < 1e-12, (coarse, fine)
+    return fine
+
+
+def orthant_any(corr, b):
+    if len(b) <= 3:
+        by_quadrature = orthant(corr, b)
+        assert abs(by_quadrature - orthant_by_rules(corr, b)) < 1e-12
+        return by_quadrature
+    return orthant_by_rules(corr, b)
+
+
 def at_least_k(corr, b, k):
-    """P(at least k of Y_i < b_i), or None when it needs more than three variables."""
+    """P(at least k of Y_i < b_i), for up to five variables."""
     d = len(b)
     if k <= 0:
         return 1.0
-    if d > 3:
-        return None
     total = 0.0
     for s in range(k, d + 1):
         coefficient = (-1) ** (s - k) * math.comb(s - 1, k - 1)
         for subset in itertools.combinations(range(d), s):
             sub = [[corr[i][j] for j in subset] for i in subset]
-            total += coefficient * orthant(sub, [b[i] for i in subset])
+            total += coefficient * orthant_any(sub, [b[i] for i in subset])
     return total
 
 
@@ -206,8 +255,9 @@ def model(method, data_set, counted):
     return mean, cov
 
 
-def random_data_set(rng, with_between):
-    held = [k for k in range(6) if rng.random() < 0.55]
+def random_data_set(rng, with_between, held=None):
+    if held is None:
+        held = [k for k in range(6) if rng.random() < 0.55]
     if len([k for k in held if k < 5]) < 2:
         held = [0, 4, 5]
     n = int(rng.choice([12, 30, 60, 150, 400]))
@@ -233,11 +283,13 @@ def as_number(value):
     return float(value) if isinstance(value, mp.mpf) else value
 
 
-def make_case(rng, method, data_set, criterion):
+def make_case(rng, method, data_set, criterion, scores=None):
     first = [None] * 6
     second = [None] * 6
+    if scores is not None:
+        first, second = scores
     for k in range(6):
-        if rng.random() < 0.7:
+        if scores is None and rng.random() < 0.7:
             first[k] = float(rng.integers(55, 146))
             second[k] = float(np.clip(first[k] + rng.normal(-6, 16), 40, 160).round())
     counted = [k for k in range(5) if first[k] is not None and second[k] is not None
@@ -293,12 +345,12 @@ def make_case(rng, method, data_set, criterion):
     V = S22 - S21 * mp.inverse(S11) * S12
     chi_square = (e.T * mp.inverse(V) * e)[0]
     p = mp.gammainc(mp.mpf(m) / 2, mp.re(chi_square) / 2, mp.inf, regularized=True)
-    exact = "none" if base_rate is None else f"{100 * base_rate:.6f}%"
+    exact = f"{100 * base_rate:.6f}%"
     print(f"{method:10s} m={m} declines={declines} exact={exact} simulated={100 * simulated:.3f}%", file=sys.stderr)
     return {"method": method, "criterion": criterion, "data_set": data_set if method != "rci" else None,
             "first": first, "second": second, "indexes": indexes, "declines": declines,
             "indexes_counted": [k + 1 for k in counted],
-            "base_rate_percent": None if base_rate is None else 100 * base_rate,
+            "base_rate_percent": 100 * base_rate,
             "simulated_percent": 100 * simulated, "simulated_profiles": 400000,
             "chi_square": float(mp.re(chi_square)), "df": m, "p": float(p)}
 
@@ -312,6 +364,23 @@ def main():
         data_set = random_data_set(rng, with_between=len(cases) % 4 == 3) if method != "rci" else None
         case = make_case(rng, method, data_set, int(rng.integers(0, 7)))
         if case is not None:
+            cases.append(case)
+    # Every count of declines among five counted Indexes and among four:
+    # the first `count` fall by 40 points, the rest rise by 30 (whatever
+    # the data set's practice effect, far from a decline).
+    for method, counted, counts in (("rci", 5, range(1, 6)), ("regression", 5, range(1, 6)),
+                                    ("practice", 4, range(1, 5))):
+        data_set = None if method == "rci" else random_data_set(rng, with_between=method == "regression",
+                                                                held=[0, 1, 2, 3, 4, 5])
+        for count in counts:
+            first = [100.0] * 6
+            second = [130.0 if k >= count else 60.0 for k in range(6)]
+            if counted == 4:
+                first[2] = second[2] = None
+                second = [s if k < 2 or s is None else (60.0 if k - 1 < count else 130.0)
+                          for k, s in enumerate(second)]
+            case = make_case(rng, method, data_set, 4, (first, second))
+            assert case is not None and case["declines"] == count, (method, count, case and case["declines"])
             cases.append(case)
     for case in cases:
         print(json.dumps(case))
