@@ -1,8 +1,8 @@
 #include "app/kelvane_report_options.h"
 
 #include "Research/CaseOptions.h"
-#include "app/settings/Settings.h"
 #include "distrib/UniformStep.h"
+#include "settings/Settings.h"
 
 #ifdef KELVANE_REPORT_FILES
 #include "app/kelvane_report_files.h"

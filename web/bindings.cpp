@@ -8,9 +8,9 @@
 #include "Letter/ReportDocument.h"
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "TemplateForm/core/NotesLength.h"
-#include "app/settings/Settings.h"
 #include "kelvane/Analysis.h"
 #include "numfmt/NumberFormat.h"
+#include "settings/Settings.h"
 
 #include <nlohmann/json.hpp>
 

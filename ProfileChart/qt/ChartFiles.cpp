@@ -3,8 +3,8 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ProfileChartPainter.h"
 #include "ProfileChart/qt/ReportPages.h"
-#include "app/settings/Settings.h"
 #include "files/WholeFile.h"
+#include "settings/Settings.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 
-#include "app/settings/IndexCounts.h"
-#include "app/settings/Settings.h"
 #include "files/WholeFile.h"
 #include "numfmt/NumberFormat.h"
+#include "settings/IndexCounts.h"
+#include "settings/Settings.h"
 
 #include <cctype>
 #include <cerrno>
@@ -150,7 +150,7 @@ void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
 
 void RestoreSlots(std::string_view content, const SetScoreField& setField)
 {
-    for (int k = 1; k <= DataFieldCount && k <= kSlotCount; ++k) {
+    for (int k = 1; k <= kIndexCount && k <= kSlotCount; ++k) {
         const std::size_t blank = content.find(' ');
         const std::string_view slot = content.substr(0, blank);
         content.remove_prefix(blank + 1);
@@ -162,7 +162,7 @@ void RestoreSlots(std::string_view content, const SetScoreField& setField)
 void RestoreTokens(std::string_view content, const SetScoreField& setField)
 {
     std::size_t pos = 0;
-    for (int k = 1; k <= DataFieldCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         while (pos < content.size() && IsSeparator(content[pos])) {
             if (content[pos] == kEndOfFileMark)
                 return;

@@ -62,7 +62,7 @@ void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
 // <kind> <path>: <reason>".
 void SavePrivateFile(const std::string& path, std::string_view content, std::string_view kind);
 
-// Restores the fields 1 to DataFieldCount from the file's content, calling
+// Restores the fields 1 to kIndexCount from the file's content, calling
 // setField for each field that receives a number, in field order, with the
 // number formatted "%1.6g" with '.' as decimal point (the score parser reads
 // only '.'). A field without a number is not touched.

@@ -11,12 +11,12 @@
 #include "TemplateForm/window/ScoreFieldFilter.h"
 #include "TemplateForm/window/WindowAnalysisViews.h"
 #include "TemplateResults/TfrmTemplateResults.h"
-#include "app/settings/Settings.h"
 #include "platform/Platform.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
 #include "platform/qt/ScreenPlacement.h"
 #include "platform/qt/WindowLook.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -171,7 +171,7 @@ void TfrmTemplate::createControls()
 
 void TfrmTemplate::createScoreFields()
 {
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         const int row = kFirstScoreTop + 40 * (k - 1);
         auto* caption = new QLabel(Panel1);
         caption->setObjectName(QStringLiteral("Label%1").arg(k));
@@ -278,7 +278,7 @@ void TfrmTemplate::nameForScreenReaders()
 {
     DescripFld->setAccessibleName(QStringLiteral("Program description"));
     memoComments->setAccessibleName(accessibleNameOf(lblComments->text()));
-    for (int k = 1; k <= InputCount; ++k)
+    for (int k = 1; k <= kIndexCount; ++k)
         txtInput(k)->setAccessibleName(accessibleNameOf(label(k)->text()));
     for (RadioGroup* group : { Pairs_vs_Deviations, Bonferroni, RadioGroup1 })
         group->setAccessibleName(group->title());
@@ -346,7 +346,7 @@ void TfrmTemplate::FormCreate()
         field->clear();
     setWindowTitle(QString::fromStdString(AppTitle));
     DescripFld->setPlainText(QString::fromStdString(descriptionText()));
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         label(k)->setText(QString::fromStdString(kScoreFieldCaptions[static_cast<std::size_t>(k - 1)]));
         condenseToFit(label(k), kScoreLabelRoom);
     }
@@ -362,12 +362,8 @@ void TfrmTemplate::FormShow()
     }
     raise();
     activateWindow();
-    // The field after the last restored one takes the next score, if the
-    // worksheet shows one; otherwise the last restored field takes the focus.
-    int k = DataFieldCount;
-    if (k < InputCount && txtInput(k + 1)->isVisibleTo(this))
-        ++k;
-    focusField(k);
+    // A worksheet restored from the data file takes the focus in its last field.
+    focusField(kIndexCount);
 }
 
 void TfrmTemplate::DescripFldChange()
@@ -569,7 +565,7 @@ void TfrmTemplate::LoadPreviousData()
 
 void TfrmTemplate::showScoreFields()
 {
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         txtInput(k)->setVisible(true);
         label(k)->setVisible(true);
     }

@@ -5,7 +5,7 @@
 // name.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
+#include "settings/IndexCounts.h"
 
 #include <QWidget>
 
@@ -154,8 +154,8 @@ private:
     RadioGroup* Pairs_vs_Deviations = nullptr;
     RadioGroup* Bonferroni = nullptr;
     RadioGroup* RadioGroup1 = nullptr;
-    std::array<QLabel*, InputCount> m_labels {}; // Label1 to Label6
-    std::array<QLineEdit*, InputCount> m_txtInputs {}; // txtInput1 to txtInput6
+    std::array<QLabel*, kIndexCount> m_labels {}; // Label1 to Label6
+    std::array<QLineEdit*, kIndexCount> m_txtInputs {}; // txtInput1 to txtInput6
     QFrame* pan1 = nullptr;
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;

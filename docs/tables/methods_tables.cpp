@@ -14,7 +14,6 @@
 #include "Research/CaseOptions.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
-#include "app/settings/Settings.h"
 #include "distrib/Distributions.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/Tolerance.h"
@@ -22,6 +21,7 @@
 #include "kelvane/Analysis.h"
 #include "matrix_handling/matrix_handling.h"
 #include "platform/Platform.h"
+#include "settings/Settings.h"
 
 #include <cmath>
 #include <cstdio>

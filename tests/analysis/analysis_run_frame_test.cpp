@@ -13,10 +13,10 @@
 // description quotes.
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
-#include "app/settings/Settings.h"
 #include "distrib/ArgumentError.h"
 #include "distrib/UniformRandom.h"
 #include "platform/Platform.h"
+#include "settings/Settings.h"
 #include "tests/analysis/report_golden.h"
 
 #include <algorithm>
