@@ -4,8 +4,8 @@
 #include "app/kelvane_report_cli.h"
 
 #include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "distrib/UniformRandom.h"
+#include "kelvane/detail/InMemoryAnalysisViews.h"
 #include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
 
