@@ -3,7 +3,7 @@
 // window), the hidden results and repeat-assessment windows, then the event
 // loop.
 #include "RepeatAssessment/window/RepeatAssessmentWindow.h"
-#include "TemplateForm/window/DataFileFolder.h"
+#include "TemplateForm/window/RunningDataFileFolder.h"
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
 #include "numfmt/NumberFormat.h"

@@ -200,7 +200,7 @@ std::string ExecutableFolder(const std::string& executablePath)
     return found ? executablePath.substr(0, a - 1) : std::string();
 }
 
-std::string DataFileFolder(const std::string& executablePath)
+std::string ProgramFolder(const std::string& executablePath)
 {
     // A Windows executable's path ends in ".exe" after backslashes;
     // ExecutableFolder reads exactly that form.

@@ -23,11 +23,11 @@ using SetScoreField = std::function<void(int field, const std::string& text)>;
 // when no ".exe" is found or no backslash precedes it.
 std::string ExecutableFolder(const std::string& executablePath);
 
-// The executable's folder for its full path, where the data file lies when
-// that folder can be written (ChooseDataFileFolder): ExecutableFolder on
+// The program's folder for its executable's full path, where the data file
+// lies when that folder can be written (DataFileFolder): ExecutableFolder on
 // platforms whose executables end in ".exe", the executable's own folder
 // elsewhere.
-std::string DataFileFolder(const std::string& executablePath);
+std::string ProgramFolder(const std::string& executablePath);
 
 // The folder, the platform's path separator and DataFileName; empty for an
 // empty folder (there is none to keep the file in).

@@ -49,17 +49,16 @@ TEST_F(DataFileLocation, ReadOnlyExecutableFolderSendsTheFileToTheUserFolder)
 {
     const std::string readOnly = Folder("bin", fs::perms(0555));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return !FolderIsWritable(readOnly); }));
-    EXPECT_TRUE(
-        AsUnprivilegedUser([&] { return ChooseDataFileFolder(readOnly, kUserFolder) == kUserFolder; }));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return DataFileFolder(readOnly, kUserFolder) == kUserFolder; }));
 }
 
 TEST_F(DataFileLocation, WritableExecutableFolderKeepsTheFileBesideIt)
 {
     const std::string writable = Folder("portable", fs::perms(0777));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return FolderIsWritable(writable); }));
-    EXPECT_TRUE(AsUnprivilegedUser([&] { return ChooseDataFileFolder(writable, kUserFolder) == writable; }));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return DataFileFolder(writable, kUserFolder) == writable; }));
     // And for the owner who runs the tests.
-    EXPECT_EQ(ChooseDataFileFolder(writable, kUserFolder), writable);
+    EXPECT_EQ(DataFileFolder(writable, kUserFolder), writable);
 }
 
 // Folders that cannot take the file for any user, root included.
@@ -74,7 +73,7 @@ TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
     };
     for (const std::string& folder : cases) {
         EXPECT_FALSE(FolderIsWritable(folder)) << folder;
-        EXPECT_EQ(ChooseDataFileFolder(folder, kUserFolder), kUserFolder) << folder;
+        EXPECT_EQ(DataFileFolder(folder, kUserFolder), kUserFolder) << folder;
     }
 }
 

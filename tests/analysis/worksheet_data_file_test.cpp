@@ -553,12 +553,12 @@ TEST(ExecutableFolder, EndsAtTheLastBackslashBeforeTheFirstExe)
 #ifndef _WIN32
 TEST(DataFilePath, LiesInTheFolderOfTheExecutable)
 {
-    EXPECT_EQ(DataFileFolder("/opt/kelvane/bin/kelvane"), "/opt/kelvane/bin");
-    EXPECT_EQ(DataFileFolder("/usr/bin/kelvane.exe"), "/usr/bin");
-    EXPECT_EQ(DataFileFolder("kelvane"), ".");
+    EXPECT_EQ(ProgramFolder("/opt/kelvane/bin/kelvane"), "/opt/kelvane/bin");
+    EXPECT_EQ(ProgramFolder("/usr/bin/kelvane.exe"), "/usr/bin");
+    EXPECT_EQ(ProgramFolder("kelvane"), ".");
     EXPECT_EQ(DataFilePath("/opt/kelvane/bin"), "/opt/kelvane/bin/Kelvane.txt");
     EXPECT_EQ(DataFilePath("/"), "/Kelvane.txt");
-    EXPECT_EQ(DataFilePath(DataFileFolder("/kelvane")), "/Kelvane.txt");
+    EXPECT_EQ(DataFilePath(ProgramFolder("/kelvane")), "/Kelvane.txt");
 }
 #endif
 
