@@ -4,6 +4,7 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
 #include "ProfileChart/qt/DocumentChart.h"
+#include "ReportFiles/ReportPdf.h"
 #include "numfmt/NumberFormat.h"
 
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ProfileChart/qt/ReportPages.h"
+#include "ReportFiles/ReportPages.h"
 
 #include "ProfileChart/qt/ProfileChartPainter.h"
 #include "settings/Settings.h"
