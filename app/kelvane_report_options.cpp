@@ -1,7 +1,7 @@
 #include "app/kelvane_report_options.h"
 
-#include "Research/CaseOptions.h"
 #include "distrib/UniformStep.h"
+#include "kelvane/CaseOptions.h"
 #include "settings/Settings.h"
 
 #ifdef KELVANE_REPORT_FILES

@@ -2,10 +2,10 @@
 // the file's order whatever that order is, and rows that cannot be computed
 // keep their place with an error.
 #include "Research/BatchRun.h"
-#include "Research/RecordColumns.h"
-#include "Research/RunRecordJson.h"
 #include "app/kelvane_report_cli.h"
 #include "app/kelvane_report_options.h"
+#include "kelvane/RecordColumns.h"
+#include "kelvane/RunRecordJson.h"
 #include "tests/app/ReportToolRun.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // section to the unchanged report and a retest object to the JSON record;
 // a bad retest data set or a refused score is one message and status 2 with
 // nothing on standard output.
-#include "Research/RetestRecordJson.h"
 #include "kelvane/RepeatAssessment.h"
+#include "kelvane/RetestRecordJson.h"
 #include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
 

@@ -9,7 +9,7 @@
 #include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
 
-#include "Research/RunRecordJson.h"
+#include "kelvane/RunRecordJson.h"
 
 #include <filesystem>
 #include <fstream>
