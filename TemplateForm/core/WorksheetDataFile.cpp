@@ -1,5 +1,6 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 
+#include "files/ErrnoText.h"
 #include "files/WholeFile.h"
 #include "numfmt/NumberFormat.h"
 #include "settings/IndexCounts.h"
@@ -66,7 +67,7 @@ void CreateMissingFolders(const fs::path& folder, std::string_view kind, const s
         return;
     CreateMissingFolders(folder.parent_path(), kind, path);
     if (::mkdir(folder.c_str(), kDataFolderMode) != 0 && errno != EEXIST)
-        ThrowWriteError(kind, path, std::generic_category().message(errno));
+        ThrowWriteError(kind, path, ErrnoText(errno));
     // The umask may have taken bits the user needs.
     ::chmod(folder.c_str(), kDataFolderMode);
 }
