@@ -1,8 +1,9 @@
 // The worksheet window, the program's main window: the case's six Index
 // scores, the three analysis options, the user's notes, the Compute, Clear
-// Data and Exit buttons, and the Analysis and Help menus. It keeps the score texts between
-// runs in its data file. Each control carries its design name as its object
-// name.
+// Data and Exit buttons, and the Analysis and Help menus (the Help menu's
+// documents and About box in TfrmTemplateHelp.cpp). It keeps the score texts
+// between runs in its data file. Each control carries its design name as its
+// object name.
 #pragma once
 
 #include "settings/IndexCounts.h"
