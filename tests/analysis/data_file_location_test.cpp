@@ -4,6 +4,7 @@
 // the user "nobody" when the tests run as root (as in CI).
 #include "TemplateForm/core/DataFileLocation.h"
 #include "tests/support/AsUnprivilegedUser.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ const std::string kUserFolder = "/home/someone/.local/share/Kelvane";
 
 TEST_F(DataFileLocation, ReadOnlyExecutableFolderSendsTheFileToTheUserFolder)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const std::string readOnly = Folder("bin", fs::perms(0555));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return !FolderIsWritable(readOnly); }));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return DataFileFolder(readOnly, kUserFolder) == kUserFolder; }));
@@ -54,6 +56,7 @@ TEST_F(DataFileLocation, ReadOnlyExecutableFolderSendsTheFileToTheUserFolder)
 
 TEST_F(DataFileLocation, WritableExecutableFolderKeepsTheFileBesideIt)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const std::string writable = Folder("portable", fs::perms(0777));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return FolderIsWritable(writable); }));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return DataFileFolder(writable, kUserFolder) == writable; }));
@@ -64,6 +67,7 @@ TEST_F(DataFileLocation, WritableExecutableFolderKeepsTheFileBesideIt)
 // Folders that cannot take the file for any user, root included.
 TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     std::ofstream((m_folder / "file").string()) << "x";
     const std::string cases[] = {
         (m_folder / "missing").string(),

@@ -10,6 +10,7 @@
 #include "tests/app/ReportToolRun.h"
 
 #include "kelvane/RunRecordJson.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <filesystem>
 #include <fstream>
@@ -404,6 +405,7 @@ TEST(KelvaneReportStatus, EachStatusHasItsMeaning)
 // abort; "-" is standard output.
 TEST(KelvaneReportOutput, UnwritableOutputIsOneLineWithTheReason)
 {
+    KELVANE_SKIP_UNDER_NODE("file modes that bind root");
     const std::string folder = TempPath("output-folder");
     std::filesystem::create_directories(folder);
     const std::string loop = TempPath("loop.txt");
