@@ -17,7 +17,7 @@
 #include "distrib/UniformRandom.h"
 #include "platform/Platform.h"
 #include "settings/Settings.h"
-#include "tests/analysis/report_golden.h"
+#include "tests/support/ReportGolden.h"
 
 #include <algorithm>
 #include <stdexcept>

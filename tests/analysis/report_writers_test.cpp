@@ -6,7 +6,7 @@
 #include "TemplateForm/core/ReportInputs.h"
 #include "TemplateForm/core/WriteReport.h"
 #include "settings/Settings.h"
-#include "tests/analysis/report_golden.h"
+#include "tests/support/ReportGolden.h"
 
 #include <algorithm>
 

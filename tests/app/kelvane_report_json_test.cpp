@@ -8,8 +8,8 @@
 #include "TemplateForm/core/ReportScores.h"
 #include "app/kelvane_report_cli.h"
 #include "kelvane/RunRecordJson.h"
-#include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/support/ReportGolden.h"
 
 #include <sstream>
 

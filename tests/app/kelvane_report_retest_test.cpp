@@ -4,8 +4,8 @@
 // nothing on standard output.
 #include "kelvane/RepeatAssessment.h"
 #include "kelvane/RetestRecordJson.h"
-#include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/support/ReportGolden.h"
 
 #include <gtest/gtest.h>
 

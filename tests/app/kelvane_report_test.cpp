@@ -6,8 +6,8 @@
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "distrib/UniformRandom.h"
 #include "kelvane/detail/InMemoryAnalysisViews.h"
-#include "tests/analysis/report_golden.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/support/ReportGolden.h"
 
 #include "kelvane/RunRecordJson.h"
 #include "tests/support/SkipUnderNode.h"
