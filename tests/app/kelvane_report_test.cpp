@@ -5,11 +5,11 @@
 
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "distrib/UniformRandom.h"
+#include "kelvane/RunRecordJson.h"
 #include "kelvane/detail/InMemoryAnalysisViews.h"
+#include "settings/Settings.h"
 #include "tests/app/ReportToolRun.h"
 #include "tests/support/ReportGolden.h"
-
-#include "kelvane/RunRecordJson.h"
 #include "tests/support/SkipUnderNode.h"
 
 #include <filesystem>
@@ -203,6 +203,16 @@ TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
             "--notes", "--repeat", "--decimal-comma", "--start-state", "--quiet", "--version" })
         EXPECT_NE(tool.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_EQ(tool.out.rfind("Usage: kelvane-report --scores IM,VC,La,At,DM,TS [options]\n", 0), 0u);
+}
+
+// The help names the documents where the program installs them, never a
+// folder of the source tree.
+TEST(KelvaneReport, HelpNamesTheInstalledDocuments)
+{
+    const std::string help = ReportUsageText();
+    for (const char* document : { "batch.md", "json-schema.md", "retest-data.md" })
+        EXPECT_NE(help.find(KelvaneDocFolder() + "/" + document + "."), std::string::npos) << document;
+    EXPECT_EQ(help.find("docs/"), std::string::npos) << help;
 }
 
 TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
