@@ -1,8 +1,8 @@
 #include "Letter/LetterSummary.h"
 
 #include "Letter/StandardScoreDescriptor.h"
-#include "Research/CaseOptions.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
+#include "kelvane/CaseOptions.h"
 #include "numfmt/NumberFormat.h"
 
 #include <cctype>

@@ -37,21 +37,16 @@ MvnEstimate probability_at_least_k_below(const MvnCorrelation& correlation,
         return { 1, 0 };
     if (k > d)
         return { 0, 0 };
-    // At least k below the cut-off is at most d - k above it: one minus the
-    // chance of at least d - k + 1 of -Y below -cutoff. The side with fewer
-    // subsets is summed (one term for k = 1 instead of 2^d - 1).
-    const int kAbove = d - k + 1;
-    const bool complement = false;
-    const int kSummed = complement ? kAbove : k;
+    // At least k of the d below their cut-offs, by inclusion and exclusion
+    // over the subsets of at least k: the chance that all of a subset of s
+    // lie below, weighted by (-1)^(s - k) C(s - 1, k - 1).
     std::vector<OrthantTerm> terms;
     for (unsigned subset = 1; subset < (1u << d); ++subset) {
         const int s = std::popcount(subset);
-        if (s < kSummed)
+        if (s < k)
             continue;
         OrthantTerm term;
-        term.coefficient = ((s - kSummed) % 2 == 0 ? 1 : -1) * binomial(s - 1, kSummed - 1);
-        if (complement)
-            term.coefficient = -term.coefficient;
+        term.coefficient = ((s - k) % 2 == 0 ? 1 : -1) * binomial(s - 1, k - 1);
         term.correlation.d = s;
         int row = 0;
         for (int i = 0; i < d; ++i) {
@@ -61,11 +56,11 @@ MvnEstimate probability_at_least_k_below(const MvnCorrelation& correlation,
             for (int j = 0; j < d; ++j)
                 if (subset & (1u << j))
                     term.correlation(row, column++) = correlation(i, j);
-            term.b[row++] = complement ? -cutoffs[i] : cutoffs[i];
+            term.b[row++] = cutoffs[i];
         }
         terms.push_back(term);
     }
-    return orthant_probability_sum(complement ? 1 : 0, terms, settings);
+    return orthant_probability_sum(0, terms, settings);
 }
 
 void get_exact_percent_low_SUBSET(const tMatrix& R, int n, const tBoolean_vector& required, int kLow,

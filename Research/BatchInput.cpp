@@ -1,8 +1,8 @@
 #include "Research/BatchInput.h"
 
-#include "Research/CaseOptions.h"
-#include "Research/RunRecordJson.h"
 #include "TemplateForm/core/NormativeModel.h"
+#include "kelvane/CaseOptions.h"
+#include "kelvane/RunRecordJson.h"
 
 #include <algorithm>
 #include <vector>

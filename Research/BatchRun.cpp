@@ -2,8 +2,8 @@
 
 #include "Research/BaseRateCache.h"
 #include "Research/CaseCompute.h"
-#include "Research/RecordColumns.h"
-#include "Research/RetestRecordJson.h"
+#include "kelvane/RecordColumns.h"
+#include "kelvane/RetestRecordJson.h"
 
 #if KELVANE_THREADS
 #include <oneapi/tbb/blocked_range.h>

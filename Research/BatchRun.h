@@ -7,8 +7,8 @@
 #pragma once
 
 #include "Research/BatchInput.h"
-#include "Research/RecordColumns.h"
 #include "distrib/UniformRandom.h"
+#include "kelvane/RecordColumns.h"
 
 #include <cstdint>
 #include <functional>

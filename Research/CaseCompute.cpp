@@ -27,15 +27,6 @@ std::string OneLine(const std::vector<ShownMessage>& messages)
 
 } // namespace
 
-bool ScoresFitTheFields(const std::array<std::string, kIndexCount>& scores)
-{
-    for (const std::string& text : scores) {
-        if (LimitScoreLength(text) != text)
-            return false;
-    }
-    return true;
-}
-
 CaseOutcome ComputeCase(const std::array<std::string, kIndexCount>& scores, const ReportOptions& options,
     const BaseRateSource& baseRates)
 {

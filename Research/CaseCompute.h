@@ -13,10 +13,6 @@
 
 namespace kelvane {
 
-// False, after the fields' length message, when a score text is longer than
-// the worksheet's fields take: the worksheet would never have held it.
-bool ScoresFitTheFields(const std::array<std::string, kIndexCount>& scores);
-
 struct CaseOutcome {
     // A completed run's record, or nullptr with the refusal or the error.
     std::shared_ptr<const AnalysisRun> run;

@@ -2,7 +2,7 @@
 // printer; the layout itself is the report pages' (ReportPages.h).
 #pragma once
 
-#include "ProfileChart/qt/ReportPages.h"
+#include "ReportFiles/ReportPages.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "TemplateResults/ProfileChartWindow.h"
 
 #include "ProfileChart/qt/ProfileChartPainter.h"
+#include "TemplateResults/SaveDialog.h"
 #include "platform/qt/Guarded.h"
 
 #include <QClipboard>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -18,33 +18,11 @@
 namespace kelvane {
 namespace {
 
-struct ImageFilter {
-    const char* filter;
-    const char* suffix;
-    ChartFileFormat format;
-};
-
-const std::array<ImageFilter, 3> kImageFilters { {
+constexpr std::array<SaveFileType<ChartFileFormat>, 3> kImageTypes { {
     { "PNG image (*.png)", "png", ChartFileFormat::Png },
     { "SVG drawing (*.svg)", "svg", ChartFileFormat::Svg },
     { "PDF document (*.pdf)", "pdf", ChartFileFormat::Pdf },
 } };
-
-const ImageFilter& filterNamed(const QString& filter)
-{
-    for (const ImageFilter& f : kImageFilters)
-        if (filter == QLatin1String(f.filter))
-            return f;
-    return kImageFilters.front();
-}
-
-const ImageFilter& filterOf(ChartFileFormat format)
-{
-    for (const ImageFilter& f : kImageFilters)
-        if (f.format == format)
-            return f;
-    return kImageFilters.front();
-}
 
 } // namespace
 
@@ -155,32 +133,16 @@ ChartFileFormat imageFileFormat(const ChosenImageFile& chosen)
 
 std::unique_ptr<QFileDialog> createImageSaveDialog(QWidget* parent, const QString& proposedPath)
 {
-    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Save Image"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    for (const ImageFilter& f : kImageFilters)
-        filters << QLatin1String(f.filter);
-    dialog->setNameFilters(filters);
-    // The filter of the proposed name's format comes first selected; the
-    // extension added to a bare name follows the filter chosen.
-    const ImageFilter& proposed = filterOf(chartFileFormatOf(proposedPath).value_or(ChartFileFormat::Png));
-    dialog->selectNameFilter(QLatin1String(proposed.filter));
-    dialog->setDefaultSuffix(QLatin1String(proposed.suffix));
-    QFileDialog* shown = dialog.get();
-    QObject::connect(shown, &QFileDialog::filterSelected, shown, [shown](const QString& filter) {
-        shown->setDefaultSuffix(QLatin1String(filterNamed(filter).suffix));
-    });
-    dialog->selectFile(proposedPath);
-    return dialog;
+    // The filter of the proposed name's format comes first selected.
+    return createSaveDialog(parent, QStringLiteral("Save Image"), kImageTypes,
+        chartFileFormatOf(proposedPath).value_or(ChartFileFormat::Png), proposedPath);
 }
 
 ChosenImageFile chooseImageFileWithDialog(QWidget* parent, const QString& proposedPath)
 {
     const std::unique_ptr<QFileDialog> dialog = createImageSaveDialog(parent, proposedPath);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return { dialog->selectedFiles().front(), filterNamed(dialog->selectedNameFilter()).format };
+    const auto [path, format] = runSaveDialog(*dialog, kImageTypes);
+    return { path, format };
 }
 
 void printProfileChart(QPrinter& printer, const ProfileChartModel& chart)

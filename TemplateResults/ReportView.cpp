@@ -1,6 +1,6 @@
 #include "TemplateResults/ReportView.h"
 
-#include "ProfileChart/qt/ReportPages.h"
+#include "ReportFiles/ReportPages.h"
 #include "platform/qt/WindowLook.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "TemplateResults/ResultsChartCommands.h"
 
 #include "ProfileChart/qt/ChartFiles.h"
+#include "ReportFiles/ReportPdf.h"
 #include "TemplateResults/ProfileChartWindow.h"
 #include "platform/qt/Guarded.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ProfileChart/core/ProfileChartModel.h"
-#include "ProfileChart/qt/ReportPages.h"
+#include "ReportFiles/ReportPages.h"
 
 #include <QObject>
 #include <QString>

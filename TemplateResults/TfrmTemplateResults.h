@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Letter/ReportDocument.h"
-#include "ProfileChart/qt/ReportPages.h"
+#include "ReportFiles/ReportPages.h"
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateResults/DocumentFile.h"
 

@@ -3,6 +3,7 @@
 #include "Research/BatchRun.h"
 #include "Research/ProgressText.h"
 #include "app/kelvane_report_output.h"
+#include "files/ErrnoText.h"
 #include "files/WholeFile.h"
 
 #include <array>
@@ -92,7 +93,7 @@ std::unique_ptr<DescriptorReader> OpenBatchFile(
         FileDescriptor file = OpenForReading(path, "batch file", O_NONBLOCK);
         struct stat status { };
         if (::fstat(file.get(), &status) != 0) {
-            reason = SystemReason(errno);
+            reason = ErrnoText(errno);
             return nullptr;
         }
         if (S_ISDIR(status.st_mode)) {

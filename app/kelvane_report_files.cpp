@@ -5,6 +5,7 @@
 #include "ProfileChart/qt/ChartFiles.h"
 #include "ProfileChart/qt/DocumentChart.h"
 #include "RepeatAssessment/core/ChangeChartModel.h"
+#include "ReportFiles/ReportPdf.h"
 #include "numfmt/NumberFormat.h"
 
 #include <QGuiApplication>

@@ -2,6 +2,7 @@
 // command line.
 #include "app/kelvane_report_cli.h"
 #include "app/kelvane_report_output.h"
+#include "files/ErrnoText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
         std::vector<std::string>(argv + 1, argv + argc), out, std::cerr, isatty(STDERR_FILENO) == 1);
     // The last data may reach a file only when it is closed (NFS, a full disk).
     if (close(STDOUT_FILENO) != 0 && errno != EINTR && status != kelvane::ExitStatus::Failed) {
-        std::cerr << "Cannot write to standard output: " << kelvane::SystemReason(errno) << '\n';
+        std::cerr << "Cannot write to standard output: " << kelvane::ErrnoText(errno) << '\n';
         status = kelvane::ExitStatus::Failed;
     }
     return static_cast<int>(status);

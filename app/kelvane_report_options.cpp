@@ -1,8 +1,8 @@
 #include "app/kelvane_report_options.h"
 
-#include "Research/CaseOptions.h"
-#include "app/settings/Settings.h"
 #include "distrib/UniformStep.h"
+#include "kelvane/CaseOptions.h"
+#include "settings/Settings.h"
 
 #ifdef KELVANE_REPORT_FILES
 #include "app/kelvane_report_files.h"
@@ -61,6 +61,13 @@ refused some (their records hold an error); 1 for an error while computing
 or output that cannot be written (standard output, --output, --pdf,
 --chart).)";
 
+// A document as installed beside the manual page, for the help to name: the
+// help is read where the program is installed, not in its source tree.
+std::string InstalledDocument(const char* name)
+{
+    return KelvaneDocFolder() + "/" + name;
+}
+
 void DeclareOptions(CLI::App& app, TypedArguments& typed)
 {
     app.add_option("--scores", typed.scores,
@@ -81,7 +88,8 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
            "options below for their row, with the values these\n"
            "options take. Comma or semicolon separated (then a\n"
            "score may have a decimal comma), UTF-8 with or\n"
-           "without a byte-order mark. See docs/batch.md.")
+           "without a byte-order mark. See\n"
+               + InstalledDocument("batch.md") + ".")
         ->type_name("FILE");
     app.add_option("--differences", typed.differences,
            "Base the analysis of differences on PAIRWISE\n"
@@ -98,21 +106,20 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
            "of the normative population, 25, 15.87, 15, 10,\n"
            "5 (default), 2 or 1, with or without '%'.")
         ->type_name("PERCENT");
-    app.add_option("--format", typed.format,
-           "What to write: the TEXT report (the default for one\n"
-           "case), the figures as JSON (one object per line) or as\n"
-           "CSV (the default for a batch). The figures are those\n"
-           "of the Compute at full precision; see\n"
-           "docs/json-schema.md."
+    std::string formatHelp = "What to write: the TEXT report (the default for one\n"
+                             "case), the figures as JSON (one object per line) or as\n"
+                             "CSV (the default for a batch). The figures are those\n"
+                             "of the Compute at full precision; see\n"
+        + InstalledDocument("json-schema.md") + ".";
 #ifdef KELVANE_REPORT_FILES
-           "\nODT or HTML: a document for a letter, an OpenDocument\n"
-           "text or a standalone HTML page: a summary of each\n"
-           "report in plain sentences, then each report's text in\n"
-           "a monospaced block followed by its profile chart (all\n"
-           "the reports of --repeat in one document). One case\n"
-           "only; needs no display."
+    formatHelp += "\nODT or HTML: a document for a letter, an OpenDocument\n"
+                  "text or a standalone HTML page: a summary of each\n"
+                  "report in plain sentences, then each report's text in\n"
+                  "a monospaced block followed by its profile chart (all\n"
+                  "the reports of --repeat in one document). One case\n"
+                  "only; needs no display.";
 #endif
-           )
+    app.add_option("--format", typed.format, formatHelp)
 #ifdef KELVANE_REPORT_FILES
         ->type_name("text|json|csv|odt|html");
 #else
@@ -155,7 +162,8 @@ void DeclareOptions(CLI::App& app, TypedArguments& typed)
            "Also assess change: the six score fields of a second\n"
            "occasion, as --scores gives the first. The text report\n"
            "ends with the REPEAT ASSESSMENT section, the JSON\n"
-           "record holds a retest object. See docs/retest-data.md.")
+           "record holds a retest object. See\n"
+               + InstalledDocument("retest-data.md") + ".")
         ->type_name("IM,VC,La,At,DM,TS");
     app.add_option("--retest-data", typed.retestData,
            "The retest data set (a JSON file of at most 64 KiB)\n"

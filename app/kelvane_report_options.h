@@ -2,10 +2,10 @@
 // read into one ReportCommand in one place; the help and version texts.
 #pragma once
 
-#include "Research/RecordColumns.h"
 #include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "distrib/UniformRandom.h"
+#include "kelvane/RecordColumns.h"
 #include "kelvane/RepeatAssessment.h"
 
 #include <array>

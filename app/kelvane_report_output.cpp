@@ -1,9 +1,9 @@
 #include "app/kelvane_report_output.h"
 
+#include "files/ErrnoText.h"
 #include "files/WholeFile.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <unistd.h>
 
@@ -45,16 +45,11 @@ int DescriptorBuffer::sync()
     return WriteBuffered() ? 0 : -1;
 }
 
-std::string SystemReason(int error)
-{
-    return std::strerror(error);
-}
-
 std::string WriteFailureReason(const std::ostream& out)
 {
     const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf());
     if (buffer != nullptr && buffer->error() != 0)
-        return SystemReason(buffer->error());
+        return ErrnoText(buffer->error());
     return "the output stream failed";
 }
 

@@ -42,9 +42,6 @@ private:
 // stream writes through a DescriptorBuffer.
 std::string WriteFailureReason(const std::ostream& out);
 
-// Why the system refused `error`, as a message's last words.
-std::string SystemReason(int error);
-
 class WholeFileBuffer;
 class WholeFileWriter;
 

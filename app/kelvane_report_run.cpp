@@ -1,12 +1,12 @@
 #include "app/kelvane_report_run.h"
 
-#include "Research/RecordColumns.h"
-#include "Research/RetestRecordJson.h"
 #include "TemplateForm/core/NotesLength.h"
 #include "app/kelvane_report_output.h"
 #include "files/WholeFile.h"
 #include "kelvane/Analysis.h"
+#include "kelvane/RecordColumns.h"
 #include "kelvane/RepeatAssessment.h"
+#include "kelvane/RetestRecordJson.h"
 #include "platform/Platform.h"
 
 #include <ostream>

@@ -3,13 +3,13 @@
 // presses it, and the report lines or the records of those runs.
 #pragma once
 
-#include "Research/RunRecordJson.h"
 #include "TemplateForm/core/AnalysisRun.h"
 #include "TemplateForm/core/ReportText.h"
 #include "app/ExitStatus.h"
 #include "app/kelvane_report_options.h"
 #include "kelvane/Analysis.h"
 #include "kelvane/RepeatAssessment.h"
+#include "kelvane/RunRecordJson.h"
 
 #include <iosfwd>
 #include <memory>

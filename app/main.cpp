@@ -3,14 +3,14 @@
 // window), the hidden results and repeat-assessment windows, then the event
 // loop.
 #include "RepeatAssessment/window/RepeatAssessmentWindow.h"
-#include "TemplateForm/window/DataFileFolder.h"
+#include "TemplateForm/window/RunningDataFileFolder.h"
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
-#include "app/settings/Settings.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/qt/KelvaneApplication.h"
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/RegionalSettings.h"
+#include "settings/Settings.h"
 
 #include <QLocale>
 #include <QSettings>

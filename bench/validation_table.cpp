@@ -12,10 +12,10 @@
 // the rows of tests/analysis/exact_base_rate_cells.h: the figures a faster
 // integration must stay within its error estimates of.
 #include "Metrics_Papers/base_rates/base_rates.h"
-#include "Research/CaseOptions.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
 #include "distrib/UniformRandom.h"
+#include "kelvane/CaseOptions.h"
 
 #include <cmath>
 #include <cstdio>

@@ -26,8 +26,9 @@ function(kelvane_add_gtest name)
   endif()
   if(EMSCRIPTEN)
     # One ctest entry per program, run under Node; listing the tests would
-    # start every program once more at build time.
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${KELVANE_NODE_SKIPPED_TESTS})
+    # start every program once more at build time. A test that needs what
+    # Node lacks skips itself (tests/support/SkipUnderNode.h).
+    add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

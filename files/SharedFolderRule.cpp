@@ -1,5 +1,7 @@
 #include "files/SharedFolderRule.h"
 
+#include "files/ErrnoText.h"
+
 #include <cerrno>
 #include <climits>
 #include <deque>
@@ -105,8 +107,7 @@ std::string VerdictReason(SharedFolderVerdict verdict)
 
 WalkedPath WalkPath(const std::string& path, FileAccess access, std::string_view kind)
 {
-    const auto failWith
-        = [&](int code) { throw FileError(access, kind, path, std::generic_category().message(code), code); };
+    const auto failWith = [&](int code) { throw FileError(access, kind, path, ErrnoText(code), code); };
     if (path.empty())
         failWith(ENOENT);
 

@@ -1,5 +1,6 @@
 #include "files/WholeFile.h"
 
+#include "files/ErrnoText.h"
 #include "files/FileDescriptor.h"
 #include "files/SharedFolderRule.h"
 #include "files/detail/PendingTemporaryFiles.h"
@@ -21,11 +22,6 @@
 
 namespace kelvane {
 namespace {
-
-std::string ErrnoText(int code)
-{
-    return std::generic_category().message(code);
-}
 
 // What a reader or writer meets at the path, named for the message.
 std::string TypeName(mode_t mode)

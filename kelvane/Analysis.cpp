@@ -1,8 +1,9 @@
 #include "kelvane/Analysis.h"
 
+#include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/ComputationStage.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "kelvane/detail/CaughtMessages.h"
+#include "kelvane/detail/InMemoryAnalysisViews.h"
 #include "numfmt/NumberFormat.h"
 
 namespace kelvane {

@@ -6,7 +6,7 @@
 
 #include "Metrics_Papers/ScoreEntry.h"
 #include "ProfileChart/core/ProfileChartModel.h"
-#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/AnalysisViews.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
 #include "distrib/UniformRandom.h"

@@ -10,10 +10,10 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "RepeatAssessment/core/RepeatScoresFile.h"
 #include "TemplateForm/core/NotesLength.h"
-#include "app/settings/Settings.h"
 #include "kelvane/Analysis.h"
 #include "kelvane/RepeatAssessment.h"
 #include "numfmt/NumberFormat.h"
+#include "settings/Settings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -318,7 +318,7 @@ void ParallelSimulation::generate_group(std::int64_t firstAttempt, std::size_t g
 }
 
 // The profiles whose first deviate lies in the group's segments (group 0 also
-// takes a profile that starts among the carried deviates), a batch at a time.
+// takes a profile that starts among the carried deviates), a bundle at a time.
 void ParallelSimulation::classify_group(
     std::size_t group, std::int64_t roundProfiles, BaseRateTally& tally, BaseRateCounts* counts) const
 {
@@ -330,10 +330,10 @@ void ParallelSimulation::classify_group(
     if (first >= stop)
         return;
     DeviateCursor cursor = locate(first * m);
-    ProfileBatch batch {};
-    DeviateCursor profileStart[kProfileBatch];
-    for (std::int64_t simulated = first; simulated < stop; simulated += kProfileBatch) {
-        const int profiles = static_cast<int>(std::min<std::int64_t>(kProfileBatch, stop - simulated));
+    ProfileBundle bundle {};
+    DeviateCursor profileStart[kProfileBundle];
+    for (std::int64_t simulated = first; simulated < stop; simulated += kProfileBundle) {
+        const int profiles = static_cast<int>(std::min<std::int64_t>(kProfileBundle, stop - simulated));
         for (int c = 0; c < profiles; ++c) {
             profileStart[c] = cursor;
             if (cursor.segment >= 0 && cursor.index + m <= m_count[cursor.segment]) {
@@ -342,15 +342,15 @@ void ParallelSimulation::classify_group(
                     = &m_deviates[static_cast<std::size_t>(cursor.segment) * kStepsPerLane
                         + static_cast<std::size_t>(cursor.index)];
                 for (int j = 0; j < m; ++j)
-                    batch.deviates[j][c] = deviate[j].x;
+                    bundle.deviates[j][c] = deviate[j].x;
                 cursor.index += m;
             } else {
                 for (int j = 0; j < m; ++j)
-                    batch.deviates[j][c] = next(cursor).x;
+                    bundle.deviates[j][c] = next(cursor).x;
             }
         }
-        for (std::uint32_t uncertain = counts ? m_pretest.count(m_kernel, batch, profiles, *counts)
-                                              : m_pretest.tally(m_kernel, batch, profiles, tally);
+        for (std::uint32_t uncertain = counts ? m_pretest.count(m_kernel, bundle, profiles, *counts)
+                                              : m_pretest.tally(m_kernel, bundle, profiles, tally);
              uncertain != 0; uncertain &= uncertain - 1) {
             DeviateCursor place = profileStart[__builtin_ctz(uncertain)];
             StoredDeviate deviates[kMaxEntries];

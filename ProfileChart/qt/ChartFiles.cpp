@@ -1,17 +1,13 @@
 #include "ProfileChart/qt/ChartFiles.h"
 
 #include "ProfileChart/core/ProfileChartModel.h"
+#include "ProfileChart/qt/DrawnFile.h"
 #include "ProfileChart/qt/ProfileChartPainter.h"
-#include "ProfileChart/qt/ReportPages.h"
-#include "app/settings/Settings.h"
-#include "files/WholeFile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -20,25 +16,6 @@
 
 namespace kelvane {
 namespace {
-
-// Paints a PDF on file. Its pages have the size, margins and resolution of
-// a high-resolution printer's A4 PDF output, so that text pages lie exactly
-// as printed.
-bool writePdf(QIODevice& file, const QString& title, QPageLayout::Orientation orientation,
-    const std::function<void(QPdfWriter&, QPainter&)>& paint)
-{
-    QPdfWriter writer(&file);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(orientation);
-    writer.setTitle(title);
-    writer.setCreator(pdfCreator());
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return false;
-    paint(writer, painter);
-    return painter.end();
-}
 
 bool writeSvg(QIODevice& file, const ProfileChartModel& chart)
 {
@@ -56,26 +33,7 @@ bool writeSvg(QIODevice& file, const ProfileChartModel& chart)
     return painter.end();
 }
 
-// Draws the file in memory with paint, which returns false when it could
-// not, and then writes it whole (files/WholeFile.h).
-void writeDrawnFile(const QString& path, const std::function<bool(QIODevice& file)>& paint)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!paint(buffer))
-        throw FileError(FileAccess::Write, "file", path.toStdString(), "the content could not be made", 0);
-    buffer.close();
-    WriteWholeFile(QFile::encodeName(path).toStdString(),
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-}
-
 } // namespace
-
-QString pdfCreator()
-{
-    return QStringLiteral("Kelvane %1").arg(QString::fromStdString(KelvaneVersion()));
-}
 
 std::optional<ChartFileFormat> chartFileFormatOf(const QString& path)
 {
@@ -110,7 +68,7 @@ std::string ChartPngBytes(const ProfileChartModel& chart)
 
 void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFileFormat format)
 {
-    writeDrawnFile(path, [&](QIODevice& file) {
+    WriteDrawnFile(path, [&](QIODevice& file) {
         switch (format) {
         case ChartFileFormat::Png:
             return ChartImage(chart).save(&file, "PNG");
@@ -119,7 +77,7 @@ void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFi
         case ChartFileFormat::Pdf:
             break;
         }
-        return writePdf(file, QString::fromStdString(chart.title.text), QPageLayout::Landscape,
+        return WritePdf(file, QString::fromStdString(chart.title.text), QPageLayout::Landscape,
             [&chart](QPdfWriter& writer, QPainter& painter) {
                 PaintProfileChart(painter, QRectF(0, 0, writer.width(), writer.height()), chart);
             });
@@ -133,14 +91,6 @@ void WriteChartFile(const ProfileChartModel& chart, const QString& path)
         throw std::invalid_argument(
             QStringLiteral("%1: a chart file's name ends in .png, .svg or .pdf").arg(path).toStdString());
     WriteChartFile(chart, path, *format);
-}
-
-void WriteReportPdf(const std::vector<ReportSection>& sections, const QString& path)
-{
-    writeDrawnFile(path, [&](QIODevice& file) {
-        return writePdf(file, QLatin1String(kReportPdfTitle), QPageLayout::Portrait,
-            [&](QPdfWriter& writer, QPainter& painter) { PaintReportPages(writer, painter, sections); });
-    });
 }
 
 } // namespace kelvane

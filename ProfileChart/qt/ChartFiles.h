@@ -1,10 +1,7 @@
-// The profile chart and the report as files: the chart as a PNG image, an
-// SVG drawing or a one-page PDF, and the reports as a PDF of their text
-// pages, each followed by its chart's page. Each is drawn in memory and then
-// written whole (files/WholeFile.h), or not at all.
+// The profile chart as a file: a PNG image, an SVG drawing or a one-page
+// PDF. Each is drawn in memory and then written whole (files/WholeFile.h),
+// or not at all.
 #pragma once
-
-#include "ProfileChart/qt/ReportPages.h"
 
 #include <QImage>
 #include <QSize>
@@ -12,7 +9,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace kelvane {
 
@@ -26,10 +22,6 @@ inline constexpr QSize kChartFileSize(1500, 1000);
 // sits in a letter's text column (at Qt's default of 72 dots per inch it
 // would declare 529 mm).
 inline constexpr int kChartSvgDotsPerInch = 254;
-
-// The PDF's title of a saved report and the creator of every PDF.
-inline constexpr char kReportPdfTitle[] = "Kelvane report";
-QString pdfCreator(); // "Kelvane" and the version
 
 // The format that a file name's extension (.png, .svg or .pdf, in any case)
 // names; none for any other name.
@@ -49,11 +41,5 @@ void WriteChartFile(const ProfileChartModel& chart, const QString& path, ChartFi
 // The same in the format of the path's extension; throws
 // std::invalid_argument for a name that ends in none of them.
 void WriteChartFile(const ProfileChartModel& chart, const QString& path);
-
-// Writes the reports to a PDF on A4 paper laid out by PaintReportPages:
-// each report's text as Print All prints it, followed by its chart's page.
-// Throws std::runtime_error naming the file and the reason when it cannot be
-// written.
-void WriteReportPdf(const std::vector<ReportSection>& sections, const QString& path);
 
 } // namespace kelvane

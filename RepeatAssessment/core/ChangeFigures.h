@@ -5,7 +5,7 @@
 #pragma once
 
 #include "RepeatAssessment/core/RetestData.h"
-#include "app/settings/IndexCounts.h"
+#include "settings/IndexCounts.h"
 
 #include <array>
 #include <optional>

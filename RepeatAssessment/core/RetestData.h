@@ -5,7 +5,7 @@
 // and the reason, when anything in it is wrong.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
+#include "settings/IndexCounts.h"
 
 #include <array>
 #include <cstddef>

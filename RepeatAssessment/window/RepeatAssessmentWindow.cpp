@@ -7,11 +7,11 @@
 #include "TemplateForm/window/ScoreFieldFilter.h"
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/TfrmTemplateResults.h"
-#include "app/settings/Settings.h"
 #include "kelvane/RepeatAssessment.h"
 #include "numfmt/NumberFormat.h"
 #include "platform/Platform.h"
 #include "platform/qt/Guarded.h"
+#include "settings/Settings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -137,7 +137,7 @@ QWidget* RepeatAssessmentWindow::createScoreGrid()
     const char* names[kOccasionCount] = { "txtFirst%1", "txtSecond%1" };
     for (int occasion = 0; occasion < kOccasionCount; ++occasion)
         grid->addWidget(new QLabel(headings[occasion], box), 0, occasion + 1);
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         auto* caption
             = new QLabel(QString::fromStdString(kScoreFieldCaptions[static_cast<std::size_t>(k - 1)]), box);
         grid->addWidget(caption, k, 0);
@@ -157,7 +157,7 @@ QWidget* RepeatAssessmentWindow::createScoreGrid()
     cmdUseWorksheet = new QPushButton(QStringLiteral("&Use the worksheet's scores"), box);
     cmdUseWorksheet->setObjectName(QStringLiteral("cmdUseWorksheet"));
     cmdUseWorksheet->setAutoDefault(true);
-    grid->addWidget(cmdUseWorksheet, InputCount + 1, 1, 1, kOccasionCount);
+    grid->addWidget(cmdUseWorksheet, kIndexCount + 1, 1, 1, kOccasionCount);
     connect(cmdUseWorksheet, &QPushButton::clicked, this,
         guardedSlot(this, &RepeatAssessmentWindow::cmdUseWorksheetClick));
     return box;
@@ -268,7 +268,7 @@ void RepeatAssessmentWindow::cmdUseWorksheetClick()
 {
     if (!m_worksheet)
         throw std::logic_error("The repeat assessment has no worksheet");
-    for (int k = 1; k <= InputCount; ++k)
+    for (int k = 1; k <= kIndexCount; ++k)
         setFieldText(1, k, m_worksheet->fieldText(k));
 }
 
@@ -298,7 +298,7 @@ void RepeatAssessmentWindow::cmdEditDataSetClick()
 void RepeatAssessmentWindow::saveScores()
 {
     RepeatScores scores;
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         scores.first[static_cast<std::size_t>(k - 1)] = fieldText(1, k);
         scores.second[static_cast<std::size_t>(k - 1)] = fieldText(2, k);
     }
@@ -314,7 +314,7 @@ void RepeatAssessmentWindow::saveScores()
 void RepeatAssessmentWindow::loadScores()
 {
     const RepeatScores scores = LoadRepeatScores(m_scoresFilePath);
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         setFieldText(1, k, scores.first[static_cast<std::size_t>(k - 1)]);
         setFieldText(2, k, scores.second[static_cast<std::size_t>(k - 1)]);
     }
@@ -325,7 +325,7 @@ void RepeatAssessmentWindow::cmdComputeClick()
     if (!m_results)
         throw std::logic_error("The repeat assessment has no results window");
     RepeatAssessmentRequest request;
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         request.first[static_cast<std::size_t>(k - 1)] = fieldText(1, k);
         request.second[static_cast<std::size_t>(k - 1)] = fieldText(2, k);
     }

@@ -5,7 +5,7 @@
 // data file. Each control carries its name as its object name.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
+#include "settings/IndexCounts.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -81,7 +81,7 @@ private:
     void saveScores();
     void loadScores();
 
-    std::array<std::array<QLineEdit*, InputCount>, 2> m_fields {}; // txtFirst1.., txtSecond1..
+    std::array<std::array<QLineEdit*, kIndexCount>, 2> m_fields {}; // txtFirst1.., txtSecond1..
     QPushButton* cmdUseWorksheet = nullptr;
     RadioGroup* rdgMethod = nullptr;
     RadioGroup* rdgCriterion = nullptr;

@@ -4,7 +4,7 @@
 // back by the same reader, so a set the analysis would refuse is never saved.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
+#include "settings/IndexCounts.h"
 
 #include <QDialog>
 

@@ -3,9 +3,9 @@
 #include "TemplateForm/core/AnalysisRun.h"
 #include "TemplateForm/core/ScoreFields.h"
 #include "TemplateForm/core/WriteReport.h"
-#include "app/settings/Settings.h"
 #include "matrix_handling/matrix_handling.h"
 #include "platform/Platform.h"
+#include "settings/Settings.h"
 
 #include <stdexcept>
 

@@ -56,7 +56,7 @@ bool FolderIsWritable(const std::string& folder)
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string ChooseDataFileFolder(const std::string& executableFolder, const std::string& userDataFolder)
+std::string DataFileFolder(const std::string& executableFolder, const std::string& userDataFolder)
 {
     return FolderIsWritable(executableFolder) ? executableFolder : userDataFolder;
 }

@@ -30,9 +30,10 @@ std::string UserDataFolder(
 // folder that the password database gives its user.
 std::string UserDataFolder(std::string_view appName);
 
-// The data file's folder: executableFolder when it can be written, else
-// userDataFolder (which need not exist yet; the first save creates it; empty
-// when there is none).
-std::string ChooseDataFileFolder(const std::string& executableFolder, const std::string& userDataFolder);
+// The data file's folder, the one rule for where the worksheet keeps its
+// scores: executableFolder when it can be written, else userDataFolder
+// (which need not exist yet; the first save creates it; empty when there is
+// none).
+std::string DataFileFolder(const std::string& executableFolder, const std::string& userDataFolder);
 
 } // namespace kelvane

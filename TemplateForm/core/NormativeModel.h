@@ -3,8 +3,8 @@
 // table of abnormality criteria and the multiplier for 95% limits.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
 #include "matrix_handling/MatrixTypes.h"
+#include "settings/IndexCounts.h"
 
 #include <array>
 #include <string>

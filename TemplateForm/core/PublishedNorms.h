@@ -3,8 +3,8 @@
 // tests take their norms from here, so there is one copy to get right.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
 #include "matrix_handling/MatrixTypes.h"
+#include "settings/IndexCounts.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
 #include "TemplateForm/core/ReportInputs.h"
 
 #include "TemplateForm/core/NormativeModel.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 
 #include <array>
 #include <cassert>

@@ -1,9 +1,10 @@
 #include "TemplateForm/core/WorksheetDataFile.h"
 
-#include "app/settings/IndexCounts.h"
-#include "app/settings/Settings.h"
+#include "files/ErrnoText.h"
 #include "files/WholeFile.h"
 #include "numfmt/NumberFormat.h"
+#include "settings/IndexCounts.h"
+#include "settings/Settings.h"
 
 #include <cctype>
 #include <cerrno>
@@ -66,7 +67,7 @@ void CreateMissingFolders(const fs::path& folder, std::string_view kind, const s
         return;
     CreateMissingFolders(folder.parent_path(), kind, path);
     if (::mkdir(folder.c_str(), kDataFolderMode) != 0 && errno != EEXIST)
-        ThrowWriteError(kind, path, std::generic_category().message(errno));
+        ThrowWriteError(kind, path, ErrnoText(errno));
     // The umask may have taken bits the user needs.
     ::chmod(folder.c_str(), kDataFolderMode);
 }
@@ -150,7 +151,7 @@ void RestoreNumber(int k, std::string_view token, const SetScoreField& setField)
 
 void RestoreSlots(std::string_view content, const SetScoreField& setField)
 {
-    for (int k = 1; k <= DataFieldCount && k <= kSlotCount; ++k) {
+    for (int k = 1; k <= kIndexCount && k <= kSlotCount; ++k) {
         const std::size_t blank = content.find(' ');
         const std::string_view slot = content.substr(0, blank);
         content.remove_prefix(blank + 1);
@@ -162,7 +163,7 @@ void RestoreSlots(std::string_view content, const SetScoreField& setField)
 void RestoreTokens(std::string_view content, const SetScoreField& setField)
 {
     std::size_t pos = 0;
-    for (int k = 1; k <= DataFieldCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         while (pos < content.size() && IsSeparator(content[pos])) {
             if (content[pos] == kEndOfFileMark)
                 return;
@@ -200,7 +201,7 @@ std::string ExecutableFolder(const std::string& executablePath)
     return found ? executablePath.substr(0, a - 1) : std::string();
 }
 
-std::string DataFileFolder(const std::string& executablePath)
+std::string ProgramFolder(const std::string& executablePath)
 {
     // A Windows executable's path ends in ".exe" after backslashes;
     // ExecutableFolder reads exactly that form.

@@ -23,11 +23,11 @@ using SetScoreField = std::function<void(int field, const std::string& text)>;
 // when no ".exe" is found or no backslash precedes it.
 std::string ExecutableFolder(const std::string& executablePath);
 
-// The executable's folder for its full path, where the data file lies when
-// that folder can be written (ChooseDataFileFolder): ExecutableFolder on
+// The program's folder for its executable's full path, where the data file
+// lies when that folder can be written (DataFileFolder): ExecutableFolder on
 // platforms whose executables end in ".exe", the executable's own folder
 // elsewhere.
-std::string DataFileFolder(const std::string& executablePath);
+std::string ProgramFolder(const std::string& executablePath);
 
 // The folder, the platform's path separator and DataFileName; empty for an
 // empty folder (there is none to keep the file in).
@@ -62,7 +62,7 @@ void SaveCurrentData(const std::string& path, const ScoreTexts& texts);
 // <kind> <path>: <reason>".
 void SavePrivateFile(const std::string& path, std::string_view content, std::string_view kind);
 
-// Restores the fields 1 to DataFieldCount from the file's content, calling
+// Restores the fields 1 to kIndexCount from the file's content, calling
 // setField for each field that receives a number, in field order, with the
 // number formatted "%1.6g" with '.' as decimal point (the score parser reads
 // only '.'). A field without a number is not touched.

@@ -1,6 +1,6 @@
 #include "TemplateForm/window/DescriptionText.h"
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 
 namespace kelvane {
 namespace {

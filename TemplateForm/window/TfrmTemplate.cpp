@@ -3,33 +3,29 @@
 #include "TemplateForm/core/NotesLength.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
-#include "TemplateForm/window/DataFileFolder.h"
 #include "TemplateForm/window/DescriptionBox.h"
 #include "TemplateForm/window/DescriptionText.h"
 #include "TemplateForm/window/LimitedMemo.h"
 #include "TemplateForm/window/RadioGroup.h"
+#include "TemplateForm/window/RunningDataFileFolder.h"
 #include "TemplateForm/window/ScoreFieldFilter.h"
 #include "TemplateForm/window/WindowAnalysisViews.h"
 #include "TemplateResults/TfrmTemplateResults.h"
-#include "app/settings/Settings.h"
-#include "platform/Platform.h"
 #include "platform/qt/ExitConfirmation.h"
 #include "platform/qt/Guarded.h"
 #include "platform/qt/ScreenPlacement.h"
 #include "platform/qt/WindowLook.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -171,7 +167,7 @@ void TfrmTemplate::createControls()
 
 void TfrmTemplate::createScoreFields()
 {
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         const int row = kFirstScoreTop + 40 * (k - 1);
         auto* caption = new QLabel(Panel1);
         caption->setObjectName(QStringLiteral("Label%1").arg(k));
@@ -278,7 +274,7 @@ void TfrmTemplate::nameForScreenReaders()
 {
     DescripFld->setAccessibleName(QStringLiteral("Program description"));
     memoComments->setAccessibleName(accessibleNameOf(lblComments->text()));
-    for (int k = 1; k <= InputCount; ++k)
+    for (int k = 1; k <= kIndexCount; ++k)
         txtInput(k)->setAccessibleName(accessibleNameOf(label(k)->text()));
     for (RadioGroup* group : { Pairs_vs_Deviations, Bonferroni, RadioGroup1 })
         group->setAccessibleName(group->title());
@@ -346,7 +342,7 @@ void TfrmTemplate::FormCreate()
         field->clear();
     setWindowTitle(QString::fromStdString(AppTitle));
     DescripFld->setPlainText(QString::fromStdString(descriptionText()));
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         label(k)->setText(QString::fromStdString(kScoreFieldCaptions[static_cast<std::size_t>(k - 1)]));
         condenseToFit(label(k), kScoreLabelRoom);
     }
@@ -362,12 +358,8 @@ void TfrmTemplate::FormShow()
     }
     raise();
     activateWindow();
-    // The field after the last restored one takes the next score, if the
-    // worksheet shows one; otherwise the last restored field takes the focus.
-    int k = DataFieldCount;
-    if (k < InputCount && txtInput(k + 1)->isVisibleTo(this))
-        ++k;
-    focusField(k);
+    // A worksheet restored from the data file takes the focus in its last field.
+    focusField(kIndexCount);
 }
 
 void TfrmTemplate::DescripFldChange()
@@ -460,100 +452,9 @@ void TfrmTemplate::mnuRepeatAssessmentClick()
     m_repeatAssessment->activateWindow();
 }
 
-void TfrmTemplate::createHelpMenu()
-{
-    QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    const struct {
-        const char* name;
-        const char* caption;
-        QKeySequence shortcut;
-        void (TfrmTemplate::*handler)();
-    } items[] = {
-        { "mnuUserGuide", "User Guide", QKeySequence(QKeySequence::HelpContents),
-            &TfrmTemplate::mnuUserGuideClick },
-        { "mnuMethods", "Methods", QKeySequence(), &TfrmTemplate::mnuMethodsClick },
-        { "mnuAbout", "About Kelvane", QKeySequence(), &TfrmTemplate::mnuAboutClick },
-    };
-    for (const auto& item : items) {
-        QAction* action = help->addAction(QLatin1String(item.caption));
-        action->setObjectName(QLatin1String(item.name));
-        action->setShortcut(item.shortcut);
-        // F1 works wherever the focus is in the worksheet.
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, guardedSlot(this, item.handler));
-    }
-}
-
 QSize TfrmTemplate::designedSize() const
 {
     return { kClientSize.width(), kClientSize.height() + m_menuBar->sizeHint().height() };
-}
-
-void TfrmTemplate::openDocument(const QString& name, const QString& fragment)
-{
-    const QString path = QDir(m_documentFolder).filePath(name);
-    if (!QFileInfo::exists(path)) {
-        ShowError("The document " + path.toStdString() + " is not installed.");
-        return;
-    }
-    QUrl url = QUrl::fromLocalFile(path);
-    if (!fragment.isEmpty())
-        url.setFragment(fragment);
-    // The desktop says false when no program is set to open the file; the
-    // user would otherwise press F1 and see nothing happen.
-    if (!m_openUrl(url))
-        ShowError("No program on this computer could open " + path.toStdString()
-            + ". Open it with a web browser or a text editor.");
-}
-
-QString TfrmTemplate::installedPage(const QString& html, const QString& markdown) const
-{
-    return QFileInfo::exists(QDir(m_documentFolder).filePath(html)) ? html : markdown;
-}
-
-void TfrmTemplate::mnuUserGuideClick()
-{
-    openDocument(installedPage(QStringLiteral("user-guide.html"), QStringLiteral("user-guide.md")));
-}
-
-void TfrmTemplate::mnuMethodsClick()
-{
-    // The methods notes, or, where they are not installed, the user guide's
-    // account of what each part of the report computes.
-    const QString methods = QStringLiteral("methods.html");
-    if (QFileInfo::exists(QDir(m_documentFolder).filePath(methods)))
-        openDocument(methods);
-    else
-        openDocument(installedPage(QStringLiteral("user-guide.html"), QStringLiteral("user-guide.md")),
-            QStringLiteral("reading-the-report"));
-}
-
-std::unique_ptr<QMessageBox> TfrmTemplate::createAboutBox()
-{
-    const QString text
-        = QStringLiteral("Kelvane %1, built %2\n"
-                         "RBANS Index score profile analysis.\n\n"
-                         "Licence: MIT (Expat); see %3.\n\n"
-                         "To cite Kelvane: %4\n\n"
-                         "The scores of the last Compute are kept in %5.\n"
-                         "The user guide and the methods notes are in %6.")
-              .arg(QString::fromStdString(KelvaneVersion()), QString::fromStdString(KelvaneBuildDate()),
-                  QDir(m_documentFolder).filePath(QStringLiteral("copyright")),
-                  QString::fromStdString(CitationText()),
-                  QDir::toNativeSeparators(QString::fromStdString(m_dataFilePath)),
-                  QDir::toNativeSeparators(m_documentFolder));
-    auto box = std::make_unique<QMessageBox>(
-        QMessageBox::Information, QStringLiteral("About Kelvane"), text, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("aboutBox"));
-    box->setTextFormat(Qt::PlainText);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return box;
-}
-
-void TfrmTemplate::mnuAboutClick()
-{
-    createAboutBox()->exec();
 }
 
 void TfrmTemplate::LoadPreviousData()
@@ -569,7 +470,7 @@ void TfrmTemplate::LoadPreviousData()
 
 void TfrmTemplate::showScoreFields()
 {
-    for (int k = 1; k <= InputCount; ++k) {
+    for (int k = 1; k <= kIndexCount; ++k) {
         txtInput(k)->setVisible(true);
         label(k)->setVisible(true);
     }

@@ -1,11 +1,12 @@
 // The worksheet window, the program's main window: the case's six Index
 // scores, the three analysis options, the user's notes, the Compute, Clear
-// Data and Exit buttons, and the Analysis and Help menus. It keeps the score texts between
-// runs in its data file. Each control carries its design name as its object
-// name.
+// Data and Exit buttons, and the Analysis and Help menus (the Help menu's
+// documents and About box in TfrmTemplateHelp.cpp). It keeps the score texts
+// between runs in its data file. Each control carries its design name as its
+// object name.
 #pragma once
 
-#include "app/settings/IndexCounts.h"
+#include "settings/IndexCounts.h"
 
 #include <QWidget>
 
@@ -154,8 +155,8 @@ private:
     RadioGroup* Pairs_vs_Deviations = nullptr;
     RadioGroup* Bonferroni = nullptr;
     RadioGroup* RadioGroup1 = nullptr;
-    std::array<QLabel*, InputCount> m_labels {}; // Label1 to Label6
-    std::array<QLineEdit*, InputCount> m_txtInputs {}; // txtInput1 to txtInput6
+    std::array<QLabel*, kIndexCount> m_labels {}; // Label1 to Label6
+    std::array<QLineEdit*, kIndexCount> m_txtInputs {}; // txtInput1 to txtInput6
     QFrame* pan1 = nullptr;
     QPushButton* cmdCompute = nullptr;
     QPushButton* btnclearData = nullptr;

@@ -11,17 +11,17 @@
 #include "Metrics_Papers/normal_integral.h"
 #include "Metrics_Papers/reliability.h"
 #include "Metrics_Papers/score_limits.h"
-#include "Research/CaseOptions.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
-#include "app/settings/Settings.h"
 #include "distrib/Distributions.h"
 #include "distrib/NormalAttempt.h"
 #include "distrib/Tolerance.h"
 #include "distrib/UniformStep.h"
 #include "kelvane/Analysis.h"
+#include "kelvane/CaseOptions.h"
 #include "matrix_handling/matrix_handling.h"
 #include "platform/Platform.h"
+#include "settings/Settings.h"
 
 #include <cmath>
 #include <cstdio>

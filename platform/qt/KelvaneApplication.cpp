@@ -1,7 +1,7 @@
 #include "platform/qt/KelvaneApplication.h"
 
-#include "app/settings/Settings.h"
 #include "platform/qt/Guarded.h"
+#include "settings/Settings.h"
 
 namespace kelvane {
 

@@ -1,6 +1,6 @@
 #include "platform/qt/QtPlatform.h"
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QMessageBox>

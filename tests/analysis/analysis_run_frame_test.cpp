@@ -13,11 +13,11 @@
 // description quotes.
 #include "TemplateForm/core/AnalysisRunFrame.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
-#include "app/settings/Settings.h"
 #include "distrib/ArgumentError.h"
 #include "distrib/UniformRandom.h"
 #include "platform/Platform.h"
-#include "tests/analysis/report_golden.h"
+#include "settings/Settings.h"
+#include "tests/support/ReportGolden.h"
 
 #include <algorithm>
 #include <stdexcept>

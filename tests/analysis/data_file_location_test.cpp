@@ -4,6 +4,7 @@
 // the user "nobody" when the tests run as root (as in CI).
 #include "TemplateForm/core/DataFileLocation.h"
 #include "tests/support/AsUnprivilegedUser.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 
@@ -47,24 +48,26 @@ const std::string kUserFolder = "/home/someone/.local/share/Kelvane";
 
 TEST_F(DataFileLocation, ReadOnlyExecutableFolderSendsTheFileToTheUserFolder)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const std::string readOnly = Folder("bin", fs::perms(0555));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return !FolderIsWritable(readOnly); }));
-    EXPECT_TRUE(
-        AsUnprivilegedUser([&] { return ChooseDataFileFolder(readOnly, kUserFolder) == kUserFolder; }));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return DataFileFolder(readOnly, kUserFolder) == kUserFolder; }));
 }
 
 TEST_F(DataFileLocation, WritableExecutableFolderKeepsTheFileBesideIt)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const std::string writable = Folder("portable", fs::perms(0777));
     EXPECT_TRUE(AsUnprivilegedUser([&] { return FolderIsWritable(writable); }));
-    EXPECT_TRUE(AsUnprivilegedUser([&] { return ChooseDataFileFolder(writable, kUserFolder) == writable; }));
+    EXPECT_TRUE(AsUnprivilegedUser([&] { return DataFileFolder(writable, kUserFolder) == writable; }));
     // And for the owner who runs the tests.
-    EXPECT_EQ(ChooseDataFileFolder(writable, kUserFolder), writable);
+    EXPECT_EQ(DataFileFolder(writable, kUserFolder), writable);
 }
 
 // Folders that cannot take the file for any user, root included.
 TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     std::ofstream((m_folder / "file").string()) << "x";
     const std::string cases[] = {
         (m_folder / "missing").string(),
@@ -74,7 +77,7 @@ TEST_F(DataFileLocation, NoFolderThereSendsTheFileToTheUserFolder)
     };
     for (const std::string& folder : cases) {
         EXPECT_FALSE(FolderIsWritable(folder)) << folder;
-        EXPECT_EQ(ChooseDataFileFolder(folder, kUserFolder), kUserFolder) << folder;
+        EXPECT_EQ(DataFileFolder(folder, kUserFolder), kUserFolder) << folder;
     }
 }
 

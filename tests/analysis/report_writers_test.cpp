@@ -5,8 +5,8 @@
 // values are chosen for their layout, not computed from the scores.
 #include "TemplateForm/core/ReportInputs.h"
 #include "TemplateForm/core/WriteReport.h"
-#include "app/settings/Settings.h"
-#include "tests/analysis/report_golden.h"
+#include "settings/Settings.h"
+#include "tests/support/ReportGolden.h"
 
 #include <algorithm>
 

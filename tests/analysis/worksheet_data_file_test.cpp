@@ -7,6 +7,7 @@
 #include "tests/support/FileMode.h"
 #include "tests/support/ProcessLocale.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,7 @@ TEST_F(DataFileTest, UnreadableFileIsReported)
 // would allow it; the report of the failure names the file and the reason.
 TEST_F(DataFileTest, WriteFailureIsReportedAndKeepsTheOldFile)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     EXPECT_TRUE(AsUnprivilegedUser([&] {
         const std::string own = (m_folder / "own").string();
         ::mkdir(own.c_str(), 0700);
@@ -425,6 +427,7 @@ TEST_F(DataFileTest, ALinkedDataFileIsWrittenThroughTheLink)
 // once, naming the file and why, and leaves every field empty.
 TEST_F(DataFileTest, LoadRefusesWhatIsNoSmallRegularFile)
 {
+    KELVANE_SKIP_UNDER_NODE("named pipes");
     const struct {
         const char* name;
         void (*prepare)(const std::string& path);
@@ -457,6 +460,7 @@ TEST_F(DataFileTest, LoadRefusesWhatIsNoSmallRegularFile)
 
 TEST_F(DataFileTest, SaveToANamedPipeFailsAtOnceAndLeavesThePipe)
 {
+    KELVANE_SKIP_UNDER_NODE("named pipes");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     try {
         SaveCurrentData(path, { "100", "", "", "", "", "" });
@@ -553,12 +557,12 @@ TEST(ExecutableFolder, EndsAtTheLastBackslashBeforeTheFirstExe)
 #ifndef _WIN32
 TEST(DataFilePath, LiesInTheFolderOfTheExecutable)
 {
-    EXPECT_EQ(DataFileFolder("/opt/kelvane/bin/kelvane"), "/opt/kelvane/bin");
-    EXPECT_EQ(DataFileFolder("/usr/bin/kelvane.exe"), "/usr/bin");
-    EXPECT_EQ(DataFileFolder("kelvane"), ".");
+    EXPECT_EQ(ProgramFolder("/opt/kelvane/bin/kelvane"), "/opt/kelvane/bin");
+    EXPECT_EQ(ProgramFolder("/usr/bin/kelvane.exe"), "/usr/bin");
+    EXPECT_EQ(ProgramFolder("kelvane"), ".");
     EXPECT_EQ(DataFilePath("/opt/kelvane/bin"), "/opt/kelvane/bin/Kelvane.txt");
     EXPECT_EQ(DataFilePath("/"), "/Kelvane.txt");
-    EXPECT_EQ(DataFilePath(DataFileFolder("/kelvane")), "/Kelvane.txt");
+    EXPECT_EQ(DataFilePath(ProgramFolder("/kelvane")), "/Kelvane.txt");
 }
 #endif
 

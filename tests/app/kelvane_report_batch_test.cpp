@@ -2,11 +2,12 @@
 // the file's order whatever that order is, and rows that cannot be computed
 // keep their place with an error.
 #include "Research/BatchRun.h"
-#include "Research/RecordColumns.h"
-#include "Research/RunRecordJson.h"
 #include "app/kelvane_report_cli.h"
 #include "app/kelvane_report_options.h"
+#include "kelvane/RecordColumns.h"
+#include "kelvane/RunRecordJson.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 
@@ -344,6 +345,7 @@ TEST(KelvaneReportBatch, OutputFileAppearsOnlyWhenComplete)
 // renamed file; a symbolic link stays a link to the file written.
 TEST(KelvaneReportBatch, OutputIntoAPipeOrThroughALinkLeavesThemInPlace)
 {
+    KELVANE_SKIP_UNDER_NODE("named pipes");
     const std::string batch = BatchFile("pipe.csv", "IM,VC\n85,\n");
     const std::filesystem::path pipe = ::testing::TempDir() + "/records.pipe";
     std::filesystem::remove(pipe);

@@ -5,7 +5,7 @@
 #include "ProfileChart/core/ProfileChartModel.h"
 #include "ProfileChart/qt/ChartFiles.h"
 #include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
+#include "kelvane/detail/InMemoryAnalysisViews.h"
 #include "tests/ProfileChart/SvgBars.h"
 #include "tests/gui/PdfText.h"
 #include "tests/support/FileMode.h"

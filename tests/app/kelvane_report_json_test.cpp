@@ -2,14 +2,14 @@
 // the JSON, put back into a run's record and printed by the report writers,
 // gives the report's text line for line, so each JSON number formatted the
 // report's way is the report's figure.
-#include "Research/RunRecordJson.h"
 #include "TemplateForm/core/NormativeModel.h"
 #include "TemplateForm/core/ReportDifferences.h"
 #include "TemplateForm/core/ReportInputs.h"
 #include "TemplateForm/core/ReportScores.h"
 #include "app/kelvane_report_cli.h"
-#include "tests/analysis/report_golden.h"
+#include "kelvane/RunRecordJson.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/support/ReportGolden.h"
 
 #include <sstream>
 

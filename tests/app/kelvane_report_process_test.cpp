@@ -3,6 +3,8 @@
 // gone (with SIGPIPE ignored, as many a supervisor leaves it). Each must end
 // with status 1 and a line saying why, never with success. And --output
 // into a folder the user may not read, run as an ordinary user.
+#include "tests/support/SkipUnderNode.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -111,6 +113,7 @@ std::string TempFile(const std::string& name, const std::string& content)
 
 TEST(KelvaneReportProcess, StandardOutputThatCannotBeWrittenEndsWithStatus1AndTheReason)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const std::string batch = TempFile("process.csv", "id,IM,VC\na,85,100\nb,85,\n");
     struct Case {
         const char* name;
@@ -157,6 +160,7 @@ TEST(KelvaneReportProcess, StandardOutputThatCannotBeWrittenEndsWithStatus1AndTh
 // nothing: the status stays that of the error.
 TEST(KelvaneReportProcess, UsageErrorWithClosedStandardOutputKeepsStatus2)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const Process run = RunProgram({ "--scores", "85" }, Output::Closed);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err.substr(0, 16), "kelvane-report: ");
@@ -164,6 +168,7 @@ TEST(KelvaneReportProcess, UsageErrorWithClosedStandardOutputKeepsStatus2)
 
 TEST(KelvaneReportProcess, OutputIntoAFolderTheUserMayNotReadIsAOneLineError)
 {
+    KELVANE_SKIP_UNDER_NODE("child processes");
     const std::filesystem::path locked = ::testing::TempDir() + "/locked-folder";
     std::filesystem::remove_all(locked);
     ASSERT_TRUE(std::filesystem::create_directory(locked));

@@ -2,10 +2,10 @@
 // section to the unchanged report and a retest object to the JSON record;
 // a bad retest data set or a refused score is one message and status 2 with
 // nothing on standard output.
-#include "Research/RetestRecordJson.h"
 #include "kelvane/RepeatAssessment.h"
-#include "tests/analysis/report_golden.h"
+#include "kelvane/RetestRecordJson.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/support/ReportGolden.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,13 @@
 #include "app/kelvane_report_cli.h"
 
 #include "TemplateForm/core/AnalysisRunFrame.h"
-#include "TemplateForm/core/InMemoryAnalysisViews.h"
 #include "distrib/UniformRandom.h"
-#include "tests/analysis/report_golden.h"
+#include "kelvane/RunRecordJson.h"
+#include "kelvane/detail/InMemoryAnalysisViews.h"
+#include "settings/Settings.h"
 #include "tests/app/ReportToolRun.h"
-
-#include "Research/RunRecordJson.h"
+#include "tests/support/ReportGolden.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <filesystem>
 #include <fstream>
@@ -202,6 +203,16 @@ TEST(KelvaneReport, HelpPrintsTheUsageTextWithStatus0)
             "--notes", "--repeat", "--decimal-comma", "--start-state", "--quiet", "--version" })
         EXPECT_NE(tool.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_EQ(tool.out.rfind("Usage: kelvane-report --scores IM,VC,La,At,DM,TS [options]\n", 0), 0u);
+}
+
+// The help names the documents where the program installs them, never a
+// folder of the source tree.
+TEST(KelvaneReport, HelpNamesTheInstalledDocuments)
+{
+    const std::string help = ReportUsageText();
+    for (const char* document : { "batch.md", "json-schema.md", "retest-data.md" })
+        EXPECT_NE(help.find(KelvaneDocFolder() + "/" + document + "."), std::string::npos) << document;
+    EXPECT_EQ(help.find("docs/"), std::string::npos) << help;
 }
 
 TEST(KelvaneReport, VersionPrintsTheProjectVersionWithStatus0)
@@ -404,6 +415,7 @@ TEST(KelvaneReportStatus, EachStatusHasItsMeaning)
 // abort; "-" is standard output.
 TEST(KelvaneReportOutput, UnwritableOutputIsOneLineWithTheReason)
 {
+    KELVANE_SKIP_UNDER_NODE("file modes that bind root");
     const std::string folder = TempPath("output-folder");
     std::filesystem::create_directories(folder);
     const std::string loop = TempPath("loop.txt");

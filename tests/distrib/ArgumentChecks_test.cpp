@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 namespace kelvane {
@@ -113,16 +114,56 @@ TEST(BoundChecksTest, MessageIsTheBoundAsText)
     EXPECT_TRUE(RaisesArgumentError([] { CheckAtLeast(ArgumentCheck::NotNegative, 0, 0.25L); }, "0.25"));
 }
 
-// The identifiers the rules were numbered by: each parameter's three checks
-// follow one another in steps of four from 1301.
-TEST(ParameterChecksTest, EachParametersChecksCarryItsIdentifiers)
+// Parameter i's checks are the rules named for parameter i, whatever their
+// identifiers.
+TEST(ParameterChecksTest, EachParameterHasTheRulesNamedForIt)
 {
-    for (int i = 0; i < 3; ++i) {
-        const ParameterChecks& checks = kParameterChecks[static_cast<std::size_t>(i)];
-        EXPECT_EQ(static_cast<int>(checks.aboveLowerBound), 1301 + 4 * i);
-        EXPECT_EQ(static_cast<int>(checks.belowUpperBound), 1303 + 4 * i);
-        EXPECT_EQ(static_cast<int>(checks.wholeNumber), 1304 + 4 * i);
+    const struct {
+        const char* parameter;
+        ArgumentCheck aboveLowerBound;
+        ArgumentCheck belowUpperBound;
+        ArgumentCheck wholeNumber;
+    } expected[] = {
+        { "first", ArgumentCheck::FirstParameterAboveLowerBound, ArgumentCheck::FirstParameterBelowUpperBound,
+            ArgumentCheck::FirstParameterWholeNumber },
+        { "second", ArgumentCheck::SecondParameterAboveLowerBound,
+            ArgumentCheck::SecondParameterBelowUpperBound, ArgumentCheck::SecondParameterWholeNumber },
+        { "third", ArgumentCheck::ThirdParameterAboveLowerBound, ArgumentCheck::ThirdParameterBelowUpperBound,
+            ArgumentCheck::ThirdParameterWholeNumber },
+    };
+    ASSERT_EQ(std::size(expected), kParameterChecks.size());
+    for (std::size_t i = 0; i < kParameterChecks.size(); ++i) {
+        SCOPED_TRACE(expected[i].parameter);
+        EXPECT_EQ(kParameterChecks[i].aboveLowerBound, expected[i].aboveLowerBound);
+        EXPECT_EQ(kParameterChecks[i].belowUpperBound, expected[i].belowUpperBound);
+        EXPECT_EQ(kParameterChecks[i].wholeNumber, expected[i].wholeNumber);
     }
+}
+
+// The message identifier of each rule, as the messages number them.
+TEST(ParameterChecksTest, EachRuleCarriesItsMessageIdentifier)
+{
+    const struct {
+        const char* rule;
+        ArgumentCheck check;
+        int identifier;
+    } rules[] = {
+        { "FirstParameterAboveLowerBound", ArgumentCheck::FirstParameterAboveLowerBound, 1301 },
+        { "NotNegative", ArgumentCheck::NotNegative, 1302 },
+        { "FirstParameterBelowUpperBound", ArgumentCheck::FirstParameterBelowUpperBound, 1303 },
+        { "FirstParameterWholeNumber", ArgumentCheck::FirstParameterWholeNumber, 1304 },
+        { "SecondParameterAboveLowerBound", ArgumentCheck::SecondParameterAboveLowerBound, 1305 },
+        { "SecondParameterBelowUpperBound", ArgumentCheck::SecondParameterBelowUpperBound, 1307 },
+        { "SecondParameterWholeNumber", ArgumentCheck::SecondParameterWholeNumber, 1308 },
+        { "ThirdParameterAboveLowerBound", ArgumentCheck::ThirdParameterAboveLowerBound, 1309 },
+        { "ThirdParameterBelowUpperBound", ArgumentCheck::ThirdParameterBelowUpperBound, 1311 },
+        { "ThirdParameterWholeNumber", ArgumentCheck::ThirdParameterWholeNumber, 1312 },
+        { "ProbabilityAtMostOne", ArgumentCheck::ProbabilityAtMostOne, 1315 },
+        { "NumberWithinIntegerLimit", ArgumentCheck::NumberWithinIntegerLimit, 1361 },
+        { "HasVariance", ArgumentCheck::HasVariance, 1363 },
+    };
+    for (const auto& r : rules)
+        EXPECT_EQ(static_cast<int>(r.check), r.identifier) << r.rule;
 }
 
 class BoundTextTest : public ::testing::Test {

@@ -9,8 +9,9 @@
 // "nobody" (under root, as in CI) from a folder that user cannot write.
 #include "tests/gui/WorksheetHarness.h"
 
+#include "TemplateForm/core/DataFileLocation.h"
 #include "TemplateForm/core/WorksheetDataFile.h"
-#include "TemplateForm/window/DataFileFolder.h"
+#include "TemplateForm/window/RunningDataFileFolder.h"
 #include "platform/qt/KelvaneApplication.h"
 
 #include <QDir>
@@ -103,7 +104,8 @@ private slots:
     {
         const QTemporaryDir portable;
         QVERIFY(portable.isValid());
-        const std::string folder = kelvane::dataFileFolderFor(portable.path().toStdString());
+        const std::string folder = kelvane::DataFileFolder(portable.path().toStdString(),
+            kelvane::UserDataFolder(QCoreApplication::applicationName().toStdString()));
         QCOMPARE(QString::fromStdString(folder), portable.path());
         m_windows = std::make_unique<TwoWindows>(folder);
 

@@ -4,7 +4,7 @@
 // falls back to the user guide's account of the report until the methods notes
 // are installed; F1 opens the guide; and a document that is missing, or that no
 // program can open, is said in words.
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "tests/gui/WorksheetHarness.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 // tests run one.
 #include "tests/gui/WorksheetHarness.h"
 
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDir>

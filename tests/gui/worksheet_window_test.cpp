@@ -8,7 +8,7 @@
 #include "TemplateForm/window/TfrmTemplate.h"
 #include "TemplateResults/ResultsChartCommands.h"
 #include "TemplateResults/TfrmTemplateResults.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 #include "tests/ProfileChart/HandFilledRun.h"
 #include "tests/gui/AccessibleNames.h"
 #include "tests/support/RecordingPlatform.h"

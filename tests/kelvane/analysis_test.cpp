@@ -4,7 +4,7 @@
 // process's random stream and decimal separator as it found them.
 #include "kelvane/Analysis.h"
 
-#include "tests/analysis/report_golden.h"
+#include "tests/support/ReportGolden.h"
 
 #include <gtest/gtest.h>
 

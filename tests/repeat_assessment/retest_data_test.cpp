@@ -2,6 +2,7 @@
 // refused whole with its one-line message naming the file, the key and the
 // reason.
 #include "RepeatAssessment/core/RetestData.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,7 @@ TEST(RetestData, RefusesEachFaultWithItsMessage)
 
 TEST(RetestData, RefusesFilesThatAreNoSmallRegularFile)
 {
+    KELVANE_SKIP_UNDER_NODE("named pipes");
     const std::filesystem::path folder
         = std::filesystem::temp_directory_path() / ("retest_data_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);

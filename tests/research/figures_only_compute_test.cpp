@@ -2,8 +2,8 @@
 // the run record, and so every figure a batch writes, must be the one the
 // full Compute makes for the same worksheet, and the stream must end where
 // the full Compute leaves it.
-#include "Research/RunRecordJson.h"
 #include "kelvane/Analysis.h"
+#include "kelvane/RunRecordJson.h"
 
 #include <gtest/gtest.h>
 

@@ -37,9 +37,9 @@ namespace {
 
 // Each profile's counts as the pretest found them, lane by lane.
 struct LaneCounts {
-    double low[kProfileBatch];
-    double dev[kProfileBatch];
-    double pair[kProfileBatch];
+    double low[kProfileBundle];
+    double dev[kProfileBundle];
+    double pair[kProfileBundle];
 };
 
 constexpr double kSumErrorPerRowWeight = 0x1p-40;
@@ -100,19 +100,19 @@ ProfileBounds bounds_of(const SimulatedProfileCriteria& criteria, const tMatrix&
 // Where laneCounts is given, it receives each profile's three counts, exact
 // for the certain profiles.
 template <int W, int M>
-[[gnu::always_inline]] inline std::uint32_t tally_lanes(const ProfileBounds& b, const ProfileBatch& batch,
+[[gnu::always_inline]] inline std::uint32_t tally_lanes(const ProfileBounds& b, const ProfileBundle& bundle,
     int profiles, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     using Real = typename SimdLanes<W>::Real;
     const int m = M > 0 ? M : b.m;
     const Real one = Real {} + 1;
     const Real zero = Real {};
-    double present[kProfileBatch];
-    for (int c = 0; c < kProfileBatch; ++c)
+    double present[kProfileBundle];
+    for (int c = 0; c < kProfileBundle; ++c)
         present[c] = c < profiles;
     Real low = zero, dev = zero, pair = zero; // the tallies of the certain profiles
-    double certainty[kProfileBatch];
-    for (int k = 0; k < kProfileBatch; k += W) {
+    double certainty[kProfileBundle];
+    for (int k = 0; k < kProfileBundle; k += W) {
         Real y[kMaxEntries];
         Real total = zero;
         for (int i = 0; i < m; ++i) {
@@ -120,7 +120,7 @@ template <int W, int M>
             Real sum = zero;
             for (int j = 0; j < columns; ++j) {
                 Real x;
-                std::memcpy(&x, &batch.deviates[j][k], sizeof x);
+                std::memcpy(&x, &bundle.deviates[j][k], sizeof x);
                 sum += b.L[i][j] * x;
             }
             y[i] = sum;
@@ -147,9 +147,9 @@ template <int W, int M>
         // where a deviate is. (Comparisons for equality would keep GCC's
         // AVX-512 code from staying in vector registers.)
         const Real doubt = (maybeLows - lows) + (maybeDevs - devs) + (maybePairs - pairs) + (total - total);
-        Real inBatch;
-        std::memcpy(&inBatch, &present[k], sizeof inBatch);
-        const Real certain = doubt < 0.5 ? inBatch : zero;
+        Real inBundle;
+        std::memcpy(&inBundle, &present[k], sizeof inBundle);
+        const Real certain = doubt < 0.5 ? inBundle : zero;
         low += lows >= b.kLow ? certain : zero;
         dev += devs >= b.kDev ? certain : zero;
         pair += pairs >= b.kPair ? certain : zero;
@@ -172,43 +172,43 @@ template <int W, int M>
 }
 
 template <int W>
-[[gnu::always_inline]] inline std::uint32_t tally_any(const ProfileBounds& b, const ProfileBatch& batch,
+[[gnu::always_inline]] inline std::uint32_t tally_any(const ProfileBounds& b, const ProfileBundle& bundle,
     int profiles, BaseRateTally& tally, LaneCounts* laneCounts)
 {
     if (!b.lowerTriangular)
-        return tally_lanes<W, 0>(b, batch, profiles, tally, laneCounts);
+        return tally_lanes<W, 0>(b, bundle, profiles, tally, laneCounts);
     switch (b.m) {
     case 2:
-        return tally_lanes<W, 2>(b, batch, profiles, tally, laneCounts);
+        return tally_lanes<W, 2>(b, bundle, profiles, tally, laneCounts);
     case 3:
-        return tally_lanes<W, 3>(b, batch, profiles, tally, laneCounts);
+        return tally_lanes<W, 3>(b, bundle, profiles, tally, laneCounts);
     case 4:
-        return tally_lanes<W, 4>(b, batch, profiles, tally, laneCounts);
+        return tally_lanes<W, 4>(b, bundle, profiles, tally, laneCounts);
     case 5:
-        return tally_lanes<W, 5>(b, batch, profiles, tally, laneCounts);
+        return tally_lanes<W, 5>(b, bundle, profiles, tally, laneCounts);
     default:
-        return tally_lanes<W, 0>(b, batch, profiles, tally, laneCounts);
+        return tally_lanes<W, 0>(b, bundle, profiles, tally, laneCounts);
     }
 }
 
-std::uint32_t tally_baseline(const ProfileBounds& b, const ProfileBatch& batch, int profiles,
+std::uint32_t tally_baseline(const ProfileBounds& b, const ProfileBundle& bundle, int profiles,
     BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<2>(b, batch, profiles, tally, laneCounts);
+    return tally_any<2>(b, bundle, profiles, tally, laneCounts);
 }
 
 KELVANE_SIMD_TARGET("avx2")
-std::uint32_t tally_avx2(const ProfileBounds& b, const ProfileBatch& batch, int profiles,
+std::uint32_t tally_avx2(const ProfileBounds& b, const ProfileBundle& bundle, int profiles,
     BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<4>(b, batch, profiles, tally, laneCounts);
+    return tally_any<4>(b, bundle, profiles, tally, laneCounts);
 }
 
 KELVANE_SIMD_TARGET("avx512f")
-std::uint32_t tally_avx512(const ProfileBounds& b, const ProfileBatch& batch, int profiles,
+std::uint32_t tally_avx512(const ProfileBounds& b, const ProfileBundle& bundle, int profiles,
     BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    return tally_any<8>(b, batch, profiles, tally, laneCounts);
+    return tally_any<8>(b, bundle, profiles, tally, laneCounts);
 }
 
 } // namespace
@@ -220,19 +220,19 @@ ProfilePretest::ProfilePretest(const SimulatedProfileCriteria& criteria, const t
 
 namespace {
 
-std::uint32_t tally_with(SimdKernel kernel, const ProfileBounds& bounds, const ProfileBatch& batch,
+std::uint32_t tally_with(SimdKernel kernel, const ProfileBounds& bounds, const ProfileBundle& bundle,
     int profiles, BaseRateTally& tally, LaneCounts* laneCounts)
 {
-    assert(profiles >= 0 && profiles <= kProfileBatch);
+    assert(profiles >= 0 && profiles <= kProfileBundle);
     if (!bounds.usable)
         return (std::uint32_t { 1 } << profiles) - 1;
     switch (kernel) {
     case SimdKernel::Baseline:
-        return tally_baseline(bounds, batch, profiles, tally, laneCounts);
+        return tally_baseline(bounds, bundle, profiles, tally, laneCounts);
     case SimdKernel::Avx2:
-        return tally_avx2(bounds, batch, profiles, tally, laneCounts);
+        return tally_avx2(bounds, bundle, profiles, tally, laneCounts);
     case SimdKernel::Avx512:
-        return tally_avx512(bounds, batch, profiles, tally, laneCounts);
+        return tally_avx512(bounds, bundle, profiles, tally, laneCounts);
     }
     return 0;
 }
@@ -240,17 +240,17 @@ std::uint32_t tally_with(SimdKernel kernel, const ProfileBounds& bounds, const P
 } // namespace
 
 std::uint32_t ProfilePretest::tally(
-    SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateTally& tally) const
+    SimdKernel kernel, const ProfileBundle& bundle, int profiles, BaseRateTally& tally) const
 {
-    return tally_with(kernel, m_bounds, batch, profiles, tally, nullptr);
+    return tally_with(kernel, m_bounds, bundle, profiles, tally, nullptr);
 }
 
 std::uint32_t ProfilePretest::count(
-    SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateCounts& counts) const
+    SimdKernel kernel, const ProfileBundle& bundle, int profiles, BaseRateCounts& counts) const
 {
     BaseRateTally unused;
     LaneCounts lanes;
-    const std::uint32_t uncertain = tally_with(kernel, m_bounds, batch, profiles, unused, &lanes);
+    const std::uint32_t uncertain = tally_with(kernel, m_bounds, bundle, profiles, unused, &lanes);
     for (int c = 0; c < profiles; ++c)
         if ((uncertain >> c & 1) == 0)
             counts.add(SimulatedProfileCounts { static_cast<int>(lanes.low[c]),

@@ -1,4 +1,4 @@
-// Classification of simulated profiles in double precision, a batch of
+// Classification of simulated profiles in double precision, a bundle of
 // profiles side by side in SIMD registers, that provably agrees with
 // tally_simulated_profile wherever it answers: a profile with a value too close
 // to a cut-off, or with a deviate that only the extended attempt could
@@ -12,13 +12,13 @@
 
 namespace kelvane {
 
-inline constexpr int kProfileBatch = 16; // fits the bit mask of uncertain profiles
+inline constexpr int kProfileBundle = 16; // fits the bit mask of uncertain profiles
 
 // deviates[j][c]: the double deviate j (0-based) of profile c, from
 // decide_attempt. Every entry is read: lanes without a profile need finite
 // values or NaN.
-struct ProfileBatch {
-    double deviates[kMaxEntries][kProfileBatch];
+struct ProfileBundle {
+    double deviates[kMaxEntries][kProfileBundle];
 };
 
 // The pretest's constants, fixed before the simulation.
@@ -45,19 +45,19 @@ public:
     // criteria and the Choleski factor L as prepare_simulated_profiles leaves them.
     ProfilePretest(const SimulatedProfileCriteria& criteria, const tMatrix& L);
 
-    // Adds to the tally each of the profiles L * x of the batch's first
-    // `profiles` (at most kProfileBatch) whose every comparison is certain, and
+    // Adds to the tally each of the profiles L * x of the bundle's first
+    // `profiles` (at most kProfileBundle) whose every comparison is certain, and
     // returns the others as a mask, bit c for profile c, for
     // tally_simulated_profile to classify. A NaN deviate makes its profile
     // uncertain; so does every profile when the criteria or L hold a value
     // that is not finite.
     std::uint32_t tally(
-        SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateTally& tally) const;
+        SimdKernel kernel, const ProfileBundle& bundle, int profiles, BaseRateTally& tally) const;
 
     // The same for the count of each certain profile: adds its counts to
     // `counts` and returns the uncertain ones as a mask.
     std::uint32_t count(
-        SimdKernel kernel, const ProfileBatch& batch, int profiles, BaseRateCounts& counts) const;
+        SimdKernel kernel, const ProfileBundle& bundle, int profiles, BaseRateCounts& counts) const;
 
 private:
     ProfileBounds m_bounds;

@@ -12,6 +12,7 @@
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,7 @@ TEST(BaseRateCounts, UnusualRuns)
 // sequential one gives the counts.
 TEST(BaseRateCounts, RoundingUpwards)
 {
+    KELVANE_SKIP_UNDER_NODE("rounding modes");
     ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
     SimulatedProfileCriteria criteria;
     tMatrix L;

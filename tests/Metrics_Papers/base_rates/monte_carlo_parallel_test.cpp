@@ -13,6 +13,7 @@
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
+#include "tests/support/SkipUnderNode.h"
 
 #include <gtest/gtest.h>
 #if KELVANE_THREADS
@@ -275,6 +276,7 @@ bool ParallelRunGoesAhead(
 // simulation gives what the sequential one gives there.
 TEST(ParallelMonteCarlo, OtherFloatingPointEnvironments)
 {
+    KELVANE_SKIP_UNDER_NODE("rounding modes");
     SimulationRun run;
     run.profiles = 3000;
     EXPECT_TRUE(ParallelRunGoesAhead(run, kUniformStartState, SmallRounds()));

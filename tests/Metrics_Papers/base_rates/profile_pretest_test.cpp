@@ -95,7 +95,7 @@ Simulation WithCaseCounts(Simulation s, int k)
     return s;
 }
 
-// The pretest's tally of the profiles, batch by batch, with
+// The pretest's tally of the profiles, bundle by bundle, with
 // tally_simulated_profile (through ExtendedCounts) for those it leaves;
 // `uncertain` counts those.
 struct Tallied {
@@ -107,15 +107,15 @@ Tallied Tally(const Simulation& s, const std::vector<std::vector<double>>& profi
 {
     const ProfilePretest pretest(s.criteria, s.L);
     Tallied result;
-    for (std::size_t first = 0; first < profiles.size(); first += kProfileBatch) {
-        const int inBatch = static_cast<int>(std::min<std::size_t>(kProfileBatch, profiles.size() - first));
-        ProfileBatch batch {};
-        for (int c = 0; c < inBatch; ++c)
+    for (std::size_t first = 0; first < profiles.size(); first += kProfileBundle) {
+        const int inBundle = static_cast<int>(std::min<std::size_t>(kProfileBundle, profiles.size() - first));
+        ProfileBundle bundle {};
+        for (int c = 0; c < inBundle; ++c)
             for (int j = 0; j < s.criteria.m; ++j)
-                batch.deviates[j][c] = profiles[first + c][j];
-        const std::uint32_t uncertain = pretest.tally(kernel, batch, inBatch, result.tally);
-        EXPECT_EQ(uncertain >> inBatch, 0u) << "bits only for the batch's profiles";
-        for (int c = 0; c < inBatch; ++c) {
+                bundle.deviates[j][c] = profiles[first + c][j];
+        const std::uint32_t uncertain = pretest.tally(kernel, bundle, inBundle, result.tally);
+        EXPECT_EQ(uncertain >> inBundle, 0u) << "bits only for the bundle's profiles";
+        for (int c = 0; c < inBundle; ++c) {
             if ((uncertain >> c & 1) == 0)
                 continue;
             ++result.uncertain;
@@ -180,7 +180,7 @@ std::vector<SimdKernel> SupportedKernels()
 }
 
 // For case counts from 0 past the largest count, in every kernel, over a
-// last batch that is only partly filled: the pretest's tally with the
+// last bundle that is only partly filled: the pretest's tally with the
 // extended classifier for the rest is the extended tally, and the pretest
 // leaves none of these profiles.
 TEST(ProfilePretest, TallyIsTheExtendedTally)

@@ -1,4 +1,4 @@
-#include "Research/RetestRecordJson.h"
+#include "kelvane/RetestRecordJson.h"
 
 #include "TemplateForm/core/NormativeModel.h"
 

@@ -1,8 +1,8 @@
 // The layout of a run's JSON record: which objects and keys a run's options
 // and missing Indexes give, and the base rates' standard errors.
-#include "Research/RecordColumns.h"
-#include "Research/RunRecordJson.h"
 #include "TemplateForm/core/ComputationStage.h"
+#include "kelvane/RecordColumns.h"
+#include "kelvane/RunRecordJson.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // kelvane-report runs Compute through them, and tests compare against them.
 #pragma once
 
-#include "TemplateForm/core/AnalysisRunFrame.h"
+#include "TemplateForm/core/AnalysisViews.h"
 #include "TemplateForm/core/WorksheetCaptions.h"
 
 #include <array>

@@ -8,9 +8,4 @@ namespace kelvane {
 inline constexpr int kIndexCount = 6; // Indexes entered and shown in the score table, 1..6
 inline constexpr int kProfileIndexCount = 5; // Indexes in every profile statistic (never the Total Scale)
 
-// The worksheet's score fields and the data file's fields are the Indexes,
-// one each; the worksheet and data-file code count them under these names.
-inline constexpr int InputCount = kIndexCount;
-inline constexpr int DataFieldCount = kIndexCount;
-
 } // namespace kelvane

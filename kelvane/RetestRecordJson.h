@@ -3,8 +3,8 @@
 // docs/json-schema.md.
 #pragma once
 
-#include "Research/RunRecordJson.h"
 #include "kelvane/RepeatAssessment.h"
+#include "kelvane/RunRecordJson.h"
 
 namespace kelvane {
 

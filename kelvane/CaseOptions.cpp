@@ -1,4 +1,4 @@
-#include "Research/CaseOptions.h"
+#include "kelvane/CaseOptions.h"
 
 #include "numfmt/NumberFormat.h"
 

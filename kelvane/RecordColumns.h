@@ -4,7 +4,7 @@
 // two formats name the same figures and give them the same text.
 #pragma once
 
-#include "Research/RunRecordJson.h"
+#include "kelvane/RunRecordJson.h"
 
 #include <ostream>
 #include <string>

@@ -1,7 +1,7 @@
-#include "ProfileChart/qt/ReportPages.h"
+#include "ReportFiles/ReportPages.h"
 
 #include "ProfileChart/qt/ProfileChartPainter.h"
-#include "app/settings/Settings.h"
+#include "settings/Settings.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "Research/RecordColumns.h"
+#include "kelvane/RecordColumns.h"
 
 #include <string_view>
 #include <unordered_map>

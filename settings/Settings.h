@@ -3,7 +3,7 @@
 // description and every report quote. The Index counts are in IndexCounts.h.
 #pragma once
 
-#include "app/settings/MethodsNotesPages.h"
+#include "settings/MethodsNotesPages.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "Research/RunRecordJson.h"
+#include "kelvane/RunRecordJson.h"
 
 #include "Metrics_Papers/base_rates/base_rates.h"
-#include "Research/CaseOptions.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"
+#include "kelvane/CaseOptions.h"
 
 #include <cmath>
 #include <string>
