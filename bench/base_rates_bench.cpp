@@ -4,7 +4,7 @@
 // Compute (every statistic and the report) with all five
 // Indexes; the 5% criterion and case counts of 1 throughout.
 // Compare the medians of one run only; other work on the machine moves all
-// of them. For the NumPy yardstick run bench/numpy_baseline.py right after.
+// of them. For the NumPy yardstick run tools/compare/numpy_baseline.py right after.
 #include "Metrics_Papers/base_rates/base_rates.h"
 #include "TemplateForm/core/ComputationStage.h"
 #include "TemplateForm/core/NormativeModel.h"

@@ -15,11 +15,31 @@ function(kelvane_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# kelvane_test_optimisation(target): a test program's own code (and, in the
+# WebAssembly build, GoogleTest's) at -O1, compiled and linked. At the
+# build's level (-O2 with the sanitizers, -O3 in the WebAssembly build, with
+# binaryen's optimiser at each link) most of the whole check's time went to
+# optimising test code that runs once. The code under test keeps the build's
+# level and its sanitizers, and gives the same bits at any level: the
+# WebAssembly build computes in the software 80-bit model, and the native
+# build's x87 results are fixed by the library code, not by the tests.
+function(kelvane_test_optimisation target)
+  target_compile_options(${target} PRIVATE -O1)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # kelvane_add_gtest(name SOURCES... LIBS ...): a GoogleTest program registered with ctest.
 function(kelvane_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvane_test_support GTest::gtest_main)
+  kelvane_test_optimisation(${name})
+  # A program's test files compiled as one: each file alone compiled
+  # GoogleTest's and the core's inline code again, half of the time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   if(KELVANE_SOFT_EXTENDED)
     # Tests written for long double, run on the software model.
     target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/SoftExtendedTesting.h)
@@ -42,6 +62,7 @@ function(kelvane_add_qtest name)
   cmake_parse_arguments(ARG "UNPRIVILEGED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} kelvane_test_support Qt6::Test Qt6::Widgets)
+  kelvane_test_optimisation(${name})
   if(ARG_UNPRIVILEGED)
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/run-unprivileged $<TARGET_FILE:${name}>)
   else()

@@ -21,8 +21,8 @@ add_link_options(-fexceptions)
 # The programs run under Node (kelvane-report and the tests) carry
 # their module inside their script, since Node's loader cannot fetch a .wasm
 # file beside it by path, and read and write the real files; the web page's
-# engine (KELVANE_WEB_PAGE) sets its own options.
-set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_WEB_PAGE>>>")
+# engine (the target property KELVANE_PAGE_ENGINE) sets its own options.
+set(node_program "$<NOT:$<BOOL:$<TARGET_PROPERTY:KELVANE_PAGE_ENGINE>>>")
 add_link_options(-sALLOW_MEMORY_GROWTH=1 "$<${node_program}:-sSINGLE_FILE=1>"
   "$<${node_program}:-sENVIRONMENT=node>" "$<${node_program}:-sNODERAWFS=1>" "$<${node_program}:-sEXIT_RUNTIME=1>")
 # ctest runs the programs under Node (found by its whole path, with none of

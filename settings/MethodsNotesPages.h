@@ -1,5 +1,5 @@
 // The number of pages of the methods notes' PDF, which every report's citation
-// gives as its page range. scripts/methods-doc counts the pages of the PDF it
+// gives as its page range. tools/docs/methods-doc counts the pages of the PDF it
 // builds and fails when they differ from this number (--update-pages writes it).
 #pragma once
 

@@ -2,7 +2,7 @@
 // the 70 cells of the methods notes' validation table, as the nested
 // Gauss-Legendre rules of 24 and 16 nodes gave them at commit 085beb5,
 // before the integration was made faster (printed by that integration
-// through `build/bench/bench/validation_table --reference`).
+// through `build/bench/tools/docs/validation_table --reference`).
 #pragma once
 
 namespace kelvane::test_support {

@@ -6,7 +6,7 @@
 // error sqrt(p (1 - p) / n) for the n simulated profiles, the exact
 // percentage and the difference in standard errors. The table is printed as
 // the generated block "validation-table" of the methods notes, which
-// scripts/methods-tables puts in place and checks; scripts/validation-table
+// tools/docs/methods-tables puts in place and checks; tools/docs/validation-table
 // builds and runs it alone. With --reference it prints instead the exact
 // rates and their error estimates of the same cells at full precision, as
 // the rows of tests/analysis/exact_base_rate_cells.h: the figures a faster

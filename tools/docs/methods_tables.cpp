@@ -1,8 +1,8 @@
 // Prints the generated blocks of docs/methods.md, the methods notes: the
 // normative model's constants, the random source's constants and a worked
 // example computed by the program's own Compute. Each block is framed by
-// "<!-- generated:NAME -->" and "<!-- end:NAME -->" lines; scripts/methods-
-// tables puts them into the notes, and a test fails when the notes hold
+// "<!-- generated:NAME -->" and "<!-- end:NAME -->" lines;
+// tools/docs/methods-tables puts them into the notes, and a test fails when the notes hold
 // other figures than the code computes.
 #include "Metrics_Papers/ScoreEntry.h"
 #include "Metrics_Papers/abnormality.h"

@@ -8,7 +8,7 @@ profile's mean, abnormal pairwise differences; strict comparisons, 5%
 criterion) and counts the profiles with at least one of each. Prints the
 median time of several runs and the three percentages.
 
-Run with Debian's python3-numpy:  /usr/bin/python3 bench/numpy_baseline.py [--runs 7]
+Run with Debian's python3-numpy:  /usr/bin/python3 tools/compare/numpy_baseline.py [--runs 7]
 """
 import argparse
 import statistics
