@@ -5,6 +5,7 @@
 #include "kelvane/RepeatAssessment.h"
 #include "kelvane/RetestRecordJson.h"
 #include "tests/app/ReportToolRun.h"
+#include "tests/repeat_assessment/BadRetestSets.h"
 #include "tests/support/ReportGolden.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,26 @@ struct Refusal {
     std::vector<std::string> arguments; // after --scores
     std::string message; // how standard error begins: the data set's refusals are one line
 };
+
+// Every data set the reader refuses, given to the real tool: its one line on
+// standard error, status 2, nothing on standard output.
+TEST(KelvaneReportRetest, EveryBadDataSetIsItsOneLineWithStatus2AndNoOutput)
+{
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / ("kelvane_report_bad_sets_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "set.json").string();
+    for (const test_support::BadRetestSet& bad : test_support::BadRetestSets(file)) {
+        std::ofstream(file, std::ios::trunc) << bad.text;
+        std::vector<std::string> arguments = kFirst;
+        arguments.insert(arguments.end(), { "--retest", kSecond, "--retest-data", file });
+        const auto tool = RunTool(arguments);
+        EXPECT_EQ(tool.status, ExitStatus::Refused) << bad.reason;
+        EXPECT_EQ(tool.out, "") << bad.reason;
+        EXPECT_EQ(tool.err, bad.message + "\n") << bad.reason;
+    }
+    std::filesystem::remove_all(folder);
+}
 
 TEST(KelvaneReportRetest, RefusalsAreOneMessageWithStatus2AndNoOutput)
 {
