@@ -18,6 +18,12 @@ set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/emscripten CACHE PATH "" FORCE)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# WebAssembly SIMD: the base-rate kernels' two-double vectors become f64x2
+# instructions instead of pairs of scalar ones. Its arithmetic rounds each
+# operation as the scalar instructions do and has no fused multiply-add, so
+# every figure keeps its bits (the comparison with the native build checks it).
+add_compile_options(-msimd128)
+
 # The programs run under Node (kelvane-report and the tests) carry
 # their module inside their script, since Node's loader cannot fetch a .wasm
 # file beside it by path, and read and write the real files; the web page's

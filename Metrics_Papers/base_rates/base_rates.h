@@ -29,8 +29,11 @@ BaseRateCounts simulate_base_rate_counts_reference(
 struct ParallelSimulationOptions {
     unsigned threads = 0; // 0: oneTBB's choice, one per hardware thread
     // Groups of 16 x 256 attempts in one round, between two gatherings of
-    // deviates; each group takes 64 KiB of deviate storage.
-    int groupsPerRound = 32;
+    // deviates; each group takes 64 KiB of deviate storage. Eight keep a
+    // round's deviates in the cores' second-level caches until they are
+    // classified: 32 groups cost about a tenth more processor time, 128 a
+    // quarter more, 4 no less.
+    int groupsPerRound = 8;
     SimdKernel kernel = fastest_simd_kernel();
 };
 

@@ -290,31 +290,37 @@ void ParallelSimulation::generate_group(std::int64_t firstAttempt, std::size_t g
     const AttemptLaneResults results = scratch.results();
     pretest_attempt_lanes(m_kernel, starts, kStepsPerLane, results);
 
-    // Step by step across the lanes, reading the results in the order they
-    // were written; each lane's deviates go to its own segment.
+    // A few lanes at a time, step by step, so that each lane's output
+    // pointer stays in a register; each lane's deviates go to its own
+    // segment in the order they were drawn.
     constexpr double kRejected = std::numeric_limits<double>::infinity();
+    constexpr int kLanesAtOnce = 8;
+    static_assert(kAttemptLanes % kLanesAtOnce == 0);
     const double* const xs = results.x;
     const std::int32_t* const z1s = results.z1;
     const std::int32_t* const z2s = results.z2;
     StoredDeviate* const segments = &m_deviates[group * kAttemptsPerGroup];
-    StoredDeviate* out[kAttemptLanes];
-    for (int lane = 0; lane < kAttemptLanes; ++lane)
-        out[lane] = segments + lane * kStepsPerLane;
-    for (std::size_t at = 0; at < static_cast<std::size_t>(kAttemptsPerGroup); at += kAttemptLanes)
-        for (int lane = 0; lane < kAttemptLanes; ++lane) {
-            double x = xs[at + lane];
-            bool accepted = x != kRejected;
-            if (std::isnan(x)) {
-                const AttemptOutcome outcome = decide_attempt(z1s[at + lane], z2s[at + lane]);
-                x = outcome.x;
-                accepted = outcome.accepted;
+    for (int first = 0; first < kAttemptLanes; first += kLanesAtOnce) {
+        StoredDeviate* out[kLanesAtOnce];
+        for (int lane = 0; lane < kLanesAtOnce; ++lane)
+            out[lane] = segments + (first + lane) * kStepsPerLane;
+        for (std::size_t at = first; at < static_cast<std::size_t>(kAttemptsPerGroup); at += kAttemptLanes)
+            for (int lane = 0; lane < kLanesAtOnce; ++lane) {
+                double x = xs[at + lane];
+                bool accepted = x != kRejected;
+                if (std::isnan(x)) [[unlikely]] {
+                    const AttemptOutcome outcome = decide_attempt(z1s[at + lane], z2s[at + lane]);
+                    x = outcome.x;
+                    accepted = outcome.accepted;
+                }
+                // Written always and kept only when accepted, without a branch.
+                *out[lane] = { x, z1s[at + lane], z2s[at + lane] };
+                out[lane] += accepted;
             }
-            // Written always and kept only when accepted, without a branch.
-            *out[lane] = { x, z1s[at + lane], z2s[at + lane] };
-            out[lane] += accepted;
-        }
-    for (int lane = 0; lane < kAttemptLanes; ++lane)
-        m_count[group * kAttemptLanes + lane] = out[lane] - (segments + lane * kStepsPerLane);
+        for (int lane = 0; lane < kLanesAtOnce; ++lane)
+            m_count[group * kAttemptLanes + first + lane]
+                = out[lane] - (segments + (first + lane) * kStepsPerLane);
+    }
 }
 
 // The profiles whose first deviate lies in the group's segments (group 0 also
