@@ -19,7 +19,7 @@ namespace {
 
 using test_support::SetText;
 
-const std::string kSource = KELVANE_SOURCE_DIR;
+const std::string kShippedSets = std::string(KELVANE_SOURCE_DIR) + "/docs/retest/";
 
 std::string RefusalOf(const std::string& text)
 {
@@ -33,7 +33,7 @@ std::string RefusalOf(const std::string& text)
 
 TEST(RetestData, ReadsTheShippedExampleAndTemplate)
 {
-    const RetestDataSet example = ReadRetestDataFile(kSource + "/docs/retest/example.json");
+    const RetestDataSet example = ReadRetestDataFile(kShippedSets + "example.json");
     EXPECT_NE(example.name.find("Illustrative numbers, not from any study; do not use for patients"),
         std::string::npos);
     EXPECT_EQ(example.citation, "Illustrative numbers, not from any study; do not use for patients");
@@ -42,7 +42,7 @@ TEST(RetestData, ReadsTheShippedExampleAndTemplate)
     for (const auto& index : example.indexes)
         EXPECT_TRUE(index.has_value());
     EXPECT_FALSE(example.betweenOccasions.has_value());
-    const RetestDataSet templ = ReadRetestDataFile(kSource + "/docs/retest/template.json");
+    const RetestDataSet templ = ReadRetestDataFile(kShippedSets + "template.json");
     EXPECT_TRUE(templ.indexes[0].has_value());
     EXPECT_FALSE(templ.indexes[1].has_value());
 }
