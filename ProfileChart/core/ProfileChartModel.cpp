@@ -23,40 +23,7 @@ constexpr double kNoteY = 0.9;
 constexpr double kNoteLineStep = 0.03;
 constexpr double kScoreLabelGap = 0.02;
 
-constexpr double kTitleSize = 0.05;
-constexpr double kLabelSize = 0.028;
 constexpr double kValueSize = 0.03;
-constexpr double kSmallSize = 0.026;
-constexpr double kNoteSize = 0.024;
-
-// The columns, in slots of equal width across the plot: the five Indexes
-// side by side, then a gap, then the Total Scale.
-constexpr double kSlots = 6.6;
-constexpr double kDividerSlot = 5.3;
-constexpr double kTotalScaleSlot = 6.1;
-
-// The chart's names of the Indexes, broken where the columns are narrow.
-const std::array<std::vector<std::string>, kIndexCount> kHeadings { {
-    { "Immediate", "Memory" },
-    { "Visuospatial/", "Constructional" },
-    { "Language" },
-    { "Attention" },
-    { "Delayed", "Memory" },
-    { "Total Scale" },
-} };
-
-// The report's label of an Index without its padding and colon.
-std::string IndexName(const std::string& label)
-{
-    const std::string::size_type end = label.find_last_not_of(" :");
-    return label.substr(0, end == std::string::npos ? 0 : end + 1);
-}
-
-double ColumnX(int index)
-{
-    const double slot = (kPlot.right - kPlot.left) / kSlots;
-    return kPlot.left + slot * (index == kIndexCount ? kTotalScaleSlot : index - 0.5);
-}
 
 // The criterion as a percentage of the population, from the cut-off's z so
 // that the label can never disagree with the line: 100 Phi(z) to four
@@ -94,7 +61,7 @@ void PlaceGivenIndex(const ProfileChartModel& chart, const AnalysisRun& run, Cha
         TextAnchor::Left, kValueSize);
     column.scoreLabel.bold = true;
     column.underHeading = ChartLine("PR " + Format("%1.1f", { column.percentileRank }),
-        { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize);
+        { column.x, kUnderHeadingY }, TextAnchor::Centre, kChartSmallSize);
 }
 
 } // namespace
@@ -127,8 +94,8 @@ std::vector<AxisTick> ScoreTicks(const UnitRect& plot)
          score += static_cast<int>(kAxisStep)) {
         const double y = ScoreY(plot, score);
         ticks.push_back({ score, y,
-            ChartLine(
-                Format("%1d", { score }), { plot.left - kTickLabelGap, y }, TextAnchor::Right, kLabelSize) });
+            ChartLine(Format("%1d", { score }), { plot.left - kTickLabelGap, y }, TextAnchor::Right,
+                kChartLabelSize) });
     }
     return ticks;
 }
@@ -136,9 +103,48 @@ std::vector<AxisTick> ScoreTicks(const UnitRect& plot)
 ChartText ScoreAxisTitle(const UnitRect& plot)
 {
     ChartText title = ChartLine(
-        "Index score", { kAxisTitleX, (plot.top + plot.bottom) / 2 }, TextAnchor::Centre, kLabelSize);
+        "Index score", { kAxisTitleX, (plot.top + plot.bottom) / 2 }, TextAnchor::Centre, kChartLabelSize);
     title.vertical = true;
     return title;
+}
+
+namespace {
+
+constexpr double kSlots = 6.6;
+constexpr double kDividerSlot = 5.3;
+constexpr double kTotalScaleSlot = 6.1;
+
+} // namespace
+
+double ColumnX(const UnitRect& plot, int index)
+{
+    const double slot = (plot.right - plot.left) / kSlots;
+    return plot.left + slot * (index == kIndexCount ? kTotalScaleSlot : index - 0.5);
+}
+
+double DividerX(const UnitRect& plot)
+{
+    const double slot = (plot.right - plot.left) / kSlots;
+    return plot.left + slot * kDividerSlot;
+}
+
+const std::vector<std::string>& ColumnHeading(int index)
+{
+    static const std::array<std::vector<std::string>, kIndexCount> headings { {
+        { "Immediate", "Memory" },
+        { "Visuospatial/", "Constructional" },
+        { "Language" },
+        { "Attention" },
+        { "Delayed", "Memory" },
+        { "Total Scale" },
+    } };
+    return headings.at(static_cast<std::size_t>(index - 1));
+}
+
+std::string ChartIndexName(const std::string& label)
+{
+    const std::string::size_type end = label.find_last_not_of(" :");
+    return label.substr(0, end == std::string::npos ? 0 : end + 1);
 }
 
 ReferenceLine ScoreReference(const UnitRect& plot, extended score, std::string label)
@@ -146,7 +152,7 @@ ReferenceLine ScoreReference(const UnitRect& plot, extended score, std::string l
     ReferenceLine line;
     line.score = score;
     line.y = ScoreY(plot, static_cast<double>(score));
-    line.label = ChartLine(std::move(label), { kReferenceLabelX, line.y }, TextAnchor::Left, kSmallSize);
+    line.label = ChartLine(std::move(label), { kReferenceLabelX, line.y }, TextAnchor::Left, kChartSmallSize);
     return line;
 }
 
@@ -159,7 +165,7 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
 
     ProfileChartModel chart;
     chart.plot = kPlot;
-    chart.title = ChartLine("Index score profile", { 0.5, kTitleY }, TextAnchor::Centre, kTitleSize);
+    chart.title = ChartLine("Index score profile", { 0.5, kTitleY }, TextAnchor::Centre, kChartTitleSize);
     chart.title.bold = true;
     chart.axisTitle = ScoreAxisTitle(kPlot);
     chart.ticks = ScoreTicks(kPlot);
@@ -172,19 +178,18 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
     chart.criterionPercent = CriterionPercent(run.low_cutoff);
     chart.cutoff = Reference(chart, mean + sd * run.low_cutoff, chart.criterionPercent + "% cut-off");
 
-    const double slot = (kPlot.right - kPlot.left) / kSlots;
-    chart.dividerX = kPlot.left + slot * kDividerSlot;
+    chart.dividerX = DividerX(kPlot);
     chart.capHalfWidth = 0.012;
     chart.markerSize = 0.016;
 
     for (int i = 1; i <= kIndexCount; ++i) {
         ChartIndex& column = chart.indexes[static_cast<std::size_t>(i - 1)];
         column.index = i;
-        column.name = IndexName(norms.IndexLabels[static_cast<std::size_t>(i)]);
-        column.x = ColumnX(i);
+        column.name = ChartIndexName(norms.IndexLabels[static_cast<std::size_t>(i)]);
+        column.x = ColumnX(kPlot, i);
         double y = kHeadingY;
-        for (const std::string& line : kHeadings[static_cast<std::size_t>(i - 1)]) {
-            column.heading.push_back(ChartLine(line, { column.x, y }, TextAnchor::Centre, kLabelSize));
+        for (const std::string& line : ColumnHeading(i)) {
+            column.heading.push_back(ChartLine(line, { column.x, y }, TextAnchor::Centre, kChartLabelSize));
             y += kHeadingLineStep;
         }
         column.given = run.required[i];
@@ -192,7 +197,7 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
             PlaceGivenIndex(chart, run, column);
         } else {
             column.underHeading
-                = ChartLine("not given", { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize);
+                = ChartLine("not given", { column.x, kUnderHeadingY }, TextAnchor::Centre, kChartSmallSize);
             column.underHeading.italic = true;
         }
     }
@@ -201,16 +206,16 @@ ProfileChartModel BuildProfileChart(const AnalysisRun& run)
         ChartLine("Bars: 95% confidence interval of each score.  Shaded band: average range, "
                 + Format("%1.0f", { kAverageLow }) + " to " + Format("%1.0f", { kAverageHigh })
                 + ".  PR: percentile rank.",
-            { 0.5, kNoteY }, TextAnchor::Centre, kNoteSize));
+            { 0.5, kNoteY }, TextAnchor::Centre, kChartNoteSize));
     chart.note.push_back(
         ChartLine("Dashed line: cut-off for an abnormally low score (" + chart.criterionPercent
                 + "% of the population, " + Format("%1.1f", { chart.cutoff.score }) + ").",
-            { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kNoteSize));
+            { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kChartNoteSize));
     // The report counts only the five Indexes as abnormally low; the Total
     // Scale keeps its diamond below the cut-off, and the legend says so.
     chart.note.push_back(ChartLine("A triangle marks an Index below the cut-off, counted as abnormally low;  "
                                    "the Total Scale, a diamond, is never counted.",
-        { 0.5, kNoteY + 2 * kNoteLineStep }, TextAnchor::Centre, kNoteSize));
+        { 0.5, kNoteY + 2 * kNoteLineStep }, TextAnchor::Centre, kChartNoteSize));
     return chart;
 }
 

@@ -138,6 +138,22 @@ inline constexpr double kAverageHigh = 115;
 // A text line of a chart.
 ChartText ChartLine(std::string text, UnitPoint at, TextAnchor anchor, double size);
 
+// The text sizes, in unit heights, every chart of Index scores uses.
+inline constexpr double kChartTitleSize = 0.05;
+inline constexpr double kChartLabelSize = 0.028;
+inline constexpr double kChartSmallSize = 0.026;
+inline constexpr double kChartNoteSize = 0.024;
+
+// The columns every chart of Index scores shares, in slots of equal width
+// across its plot: the five Indexes side by side, then a gap with a divider,
+// then the Total Scale. Index is 1 to kIndexCount.
+double ColumnX(const UnitRect& plot, int index);
+double DividerX(const UnitRect& plot);
+// An Index's name over its column, broken where the columns are narrow.
+const std::vector<std::string>& ColumnHeading(int index);
+// The report's label of an Index without its padding and colon.
+std::string ChartIndexName(const std::string& label);
+
 // What the chart shows in words, for screen readers: the scores, their
 // intervals and percentile ranks, the average range and the cut-off, one
 // sentence a line.

@@ -20,32 +20,9 @@ constexpr double kLegendY = 0.885;
 constexpr double kNoteY = 0.93;
 constexpr double kNoteLineStep = 0.03;
 
-constexpr double kTitleSize = 0.05;
-constexpr double kLabelSize = 0.028;
-constexpr double kSmallSize = 0.026;
-constexpr double kNoteSize = 0.024;
-
-// The columns, as the profile chart's: five Indexes, a gap, the Total Scale;
-// each column's first occasion left of its middle, the second right of it.
-constexpr double kSlots = 6.6;
-constexpr double kDividerSlot = 5.3;
-constexpr double kTotalScaleSlot = 6.1;
+// Each column's first occasion stands left of its middle, the second right
+// of it.
 constexpr double kOccasionOffset = 0.022;
-
-const std::array<std::vector<std::string>, kIndexCount> kHeadings { {
-    { "Immediate", "Memory" },
-    { "Visuospatial/", "Constructional" },
-    { "Language" },
-    { "Attention" },
-    { "Delayed", "Memory" },
-    { "Total Scale" },
-} };
-
-std::string IndexName(const std::string& label)
-{
-    const std::string::size_type end = label.find_last_not_of(" :");
-    return label.substr(0, end == std::string::npos ? 0 : end + 1);
-}
 
 OccasionPoint Place(double x, extended score, extended lower, extended upper, PointMarker marker)
 {
@@ -90,16 +67,15 @@ ChangeChartModel BuildChangeChart(const ChangeFigures& figures)
 
     ChangeChartModel chart;
     chart.plot = kPlot;
-    chart.title
-        = ChartLine("Change between the two occasions", { 0.5, kTitleY }, TextAnchor::Centre, kTitleSize);
+    chart.title = ChartLine(
+        "Change between the two occasions", { 0.5, kTitleY }, TextAnchor::Centre, kChartTitleSize);
     chart.title.bold = true;
     chart.axisTitle = ScoreAxisTitle(kPlot);
     chart.ticks = ScoreTicks(kPlot);
     chart.bandTop = ScoreY(kPlot, kAverageHigh);
     chart.bandBottom = ScoreY(kPlot, kAverageLow);
     chart.mean = ScoreReference(kPlot, norms.Means_vec[1], "Mean");
-    const double slot = (kPlot.right - kPlot.left) / kSlots;
-    chart.dividerX = kPlot.left + slot * kDividerSlot;
+    chart.dividerX = DividerX(kPlot);
     chart.capHalfWidth = 0.008;
     chart.markerSize = 0.014;
 
@@ -123,18 +99,18 @@ ChangeChartModel BuildChangeChart(const ChangeFigures& figures)
     for (int i = 1; i <= kIndexCount; ++i) {
         ChangeColumn& column = chart.indexes[static_cast<std::size_t>(i - 1)];
         column.index = i;
-        column.name = IndexName(norms.IndexLabels[static_cast<std::size_t>(i)]);
-        column.x = kPlot.left + slot * (i == kIndexCount ? kTotalScaleSlot : i - 0.5);
+        column.name = ChartIndexName(norms.IndexLabels[static_cast<std::size_t>(i)]);
+        column.x = ColumnX(kPlot, i);
         double y = kHeadingY;
-        for (const std::string& line : kHeadings[static_cast<std::size_t>(i - 1)]) {
-            column.heading.push_back(ChartLine(line, { column.x, y }, TextAnchor::Centre, kLabelSize));
+        for (const std::string& line : ColumnHeading(i)) {
+            column.heading.push_back(ChartLine(line, { column.x, y }, TextAnchor::Centre, kChartLabelSize));
             y += kHeadingLineStep;
         }
         const auto& change = figures.indexes[static_cast<std::size_t>(i - 1)];
         column.analysed = change.has_value();
         if (!change) {
-            ChartText words
-                = ChartLine("not analysed", { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize);
+            ChartText words = ChartLine(
+                "not analysed", { column.x, kUnderHeadingY }, TextAnchor::Centre, kChartSmallSize);
             words.italic = true;
             column.underHeading.push_back(words);
             continue;
@@ -149,10 +125,10 @@ ChangeChartModel BuildChangeChart(const ChangeFigures& figures)
                                       : PointMarker::Circle);
         column.underHeading.push_back(
             ChartLine(Format("%1.0f", { change->first }) + " to " + Format("%1.0f", { change->second }),
-                { column.x, kUnderHeadingY }, TextAnchor::Centre, kSmallSize));
+                { column.x, kUnderHeadingY }, TextAnchor::Centre, kChartSmallSize));
         if (change->decline || change->improvement) {
             ChartText judgement = ChartLine(change->decline ? "declined" : "improved",
-                { column.x, kUnderHeadingY + kUnderHeadingStep }, TextAnchor::Centre, kSmallSize);
+                { column.x, kUnderHeadingY + kUnderHeadingStep }, TextAnchor::Centre, kChartSmallSize);
             judgement.bold = true;
             column.underHeading.push_back(judgement);
         }
@@ -160,7 +136,7 @@ ChangeChartModel BuildChangeChart(const ChangeFigures& figures)
 
     const auto entry = [&](PointMarker marker, bool bar, double x, const char* words) {
         chart.legend.push_back({ marker, bar, { x, kLegendY },
-            ChartLine(words, { x + 0.022, kLegendY }, TextAnchor::Left, kNoteSize) });
+            ChartLine(words, { x + 0.022, kLegendY }, TextAnchor::Left, kChartNoteSize) });
     };
     entry(PointMarker::HollowCircle, false, 0.08, "First occasion");
     entry(PointMarker::Circle, false, 0.245, "Second occasion");
@@ -171,10 +147,10 @@ ChangeChartModel BuildChangeChart(const ChangeFigures& figures)
     chart.note.push_back(ChartLine("Method: " + MethodWords(figures.method) + ";  criterion "
             + CriterionText(figures) + " of people retested.  Shaded band: average range, "
             + Format("%1.0f", { kAverageLow }) + " to " + Format("%1.0f", { kAverageHigh }) + ".",
-        { 0.5, kNoteY }, TextAnchor::Centre, kNoteSize));
+        { 0.5, kNoteY }, TextAnchor::Centre, kChartNoteSize));
     chart.note.push_back(
         ChartLine("Declines are counted among the first five Indexes; the Total Scale is never counted.",
-            { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kNoteSize));
+            { 0.5, kNoteY + kNoteLineStep }, TextAnchor::Centre, kChartNoteSize));
     return chart;
 }
 

@@ -936,7 +936,8 @@ class PageTest(unittest.TestCase):
                 report = self.by_name("Report").get_attribute("value")
                 self.assertEqual(report.split("\n"), section.rstrip("\n").split("\n"))
                 if case["data"]:
-                    self.assertIn(self.data_set_name(), section)
+                    # The section wraps a long name under its first line.
+                    self.assertIn(" ".join(self.data_set_name().split()), " ".join(section.split()))
         self.assert_no_violations()
 
     def test_repeat_assessment_after_a_compute_is_kelvane_reports_whole_output(self):
