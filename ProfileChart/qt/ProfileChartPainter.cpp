@@ -239,13 +239,24 @@ QRectF chartRect(const QRectF& area)
     return rect;
 }
 
-void PaintProfileChart(QPainter& painter, const QRectF& area, const ProfileChartModel& chart)
+namespace {
+
+// Saves the painter's state (the caller restores it), smooths lines and
+// text, whitens the area and gives the unit space of the chart inside it.
+UnitMap beginChart(QPainter& painter, const QRectF& area)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(area, Qt::white);
-    const UnitMap map(chartRect(area));
+    return UnitMap(chartRect(area));
+}
+
+} // namespace
+
+void PaintProfileChart(QPainter& painter, const QRectF& area, const ProfileChartModel& chart)
+{
+    const UnitMap map = beginChart(painter, area);
 
     drawPlotBackground(painter, map, chart);
     drawCutoffLine(painter, map, chart);
@@ -272,11 +283,7 @@ void PaintProfileChart(QPainter& painter, const QRectF& area, const ProfileChart
 
 void PaintChangeChart(QPainter& painter, const QRectF& area, const ChangeChartModel& chart)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(area, Qt::white);
-    const UnitMap map(chartRect(area));
+    const UnitMap map = beginChart(painter, area);
 
     drawPlotBackground(painter, map, chart);
     const ChangeColumn& total = chart.indexes.back();
