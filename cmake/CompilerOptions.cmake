@@ -8,8 +8,12 @@ if(KELVANE_SANITIZE)
 endif()
 
 # kelvane_add_library(name SOURCES...): a static library of the project with its options.
+# Its files are compiled as one (up to eight at a time): the JSON and
+# command-line libraries' templates were parsed and optimised again in each
+# file, most of every build's time, the sanitizer build's above all.
 function(kelvane_add_library name)
   add_library(${name} STATIC ${ARGN})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   target_link_libraries(${name} PUBLIC kelvane_options)
   # Includes name the header's folder from the top of the tree.
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

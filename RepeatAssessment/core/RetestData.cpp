@@ -15,7 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-inline constexpr int kRetestDataVersion = 1;
 // Beyond any retest sample, and small enough that N - 2 stays exact in every
 // type the statistics use.
 inline constexpr double kMaxRetestSampleSize = 10'000'000;

@@ -16,6 +16,8 @@
 
 namespace kelvane {
 
+// The format's version, the value of its "kelvane_retest_data" key.
+inline constexpr int kRetestDataVersion = 1;
 // The largest retest data file read, and the longest text field.
 inline constexpr std::size_t kMaxRetestDataBytes = 64 * 1024;
 inline constexpr std::size_t kMaxRetestTextLength = 500;

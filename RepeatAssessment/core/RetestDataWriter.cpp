@@ -11,13 +11,11 @@ namespace kelvane {
 namespace {
 
 // Keys in the order the documentation shows them, not sorted.
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-constexpr int kRetestDataVersion = 1;
-
-Json IndexObject(const RetestIndexNorms& norms)
+OrderedJson IndexObject(const RetestIndexNorms& norms)
 {
-    return Json { { "m1", norms.m1 }, { "sd1", norms.sd1 }, { "m2", norms.m2 }, { "sd2", norms.sd2 },
+    return OrderedJson { { "m1", norms.m1 }, { "sd1", norms.sd1 }, { "m2", norms.m2 }, { "sd2", norms.sd2 },
         { "r12", norms.r12 }, { "n", norms.n } };
 }
 
@@ -25,24 +23,24 @@ Json IndexObject(const RetestIndexNorms& norms)
 
 std::string RetestDataText(const RetestDataSet& set)
 {
-    Json root;
+    OrderedJson root;
     root["kelvane_retest_data"] = kRetestDataVersion;
     root["name"] = set.name;
     root["citation"] = set.citation;
     root["sample"] = set.sample;
     root["interval"] = set.interval;
     root["forms"] = set.forms;
-    Json indexes = Json::object();
+    OrderedJson indexes = OrderedJson::object();
     for (int k = 1; k <= kIndexCount; ++k)
         if (const auto& norms = set.indexes[static_cast<std::size_t>(k - 1)])
             indexes[kIndexAbbreviations[static_cast<std::size_t>(k)]] = IndexObject(*norms);
     root["indexes"] = indexes;
     if (set.betweenOccasions) {
-        Json rows = Json::array();
+        OrderedJson rows = OrderedJson::array();
         for (const auto& row : *set.betweenOccasions) {
-            Json entries = Json::array();
+            OrderedJson entries = OrderedJson::array();
             for (const auto& entry : row)
-                entries.push_back(entry ? Json(*entry) : Json(nullptr));
+                entries.push_back(entry ? OrderedJson(*entry) : OrderedJson(nullptr));
             rows.push_back(entries);
         }
         root["between_occasions"] = rows;
