@@ -182,6 +182,10 @@ double nested_integral(const SeparatedTerm& s, const GaussLegendreRule& rule, in
     }
     portable_exp(exponent, density);
     const int next = i + 1;
+    // next < s.d <= kMaxMvnDimension. Said for the optimiser, which follows
+    // the recursion past the largest dimension and warns of an index beyond it.
+    if (next >= kMaxMvnDimension)
+        __builtin_unreachable();
     if (next == s.d - 1) {
         // The last variable's probability at every point, in closed form.
         const std::span<double> limit = scratch.limit(i);

@@ -105,6 +105,10 @@ const char* MarkerName(PointMarker marker)
         return "downTriangle";
     case PointMarker::Diamond:
         return "diamond";
+    case PointMarker::UpTriangle:
+        return "upTriangle";
+    case PointMarker::HollowCircle:
+        return "hollowCircle";
     case PointMarker::Circle:
         break;
     }

@@ -17,7 +17,7 @@ using test_support::NormSds;
 using test_support::RecordingPlatform;
 using test_support::VectorFrom;
 
-const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
+using test_support::kAllFive;
 
 TEST(SdOfPairwiseDifferences, ImMinusVcIsExactly18)
 {

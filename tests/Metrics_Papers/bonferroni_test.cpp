@@ -15,7 +15,7 @@ namespace {
 using test_support::FlagsFrom;
 using test_support::VectorFrom;
 
-const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
+using test_support::kAllFive;
 
 std::vector<int> FlaggedIndexes(const tBoolean_vector& flags, int n)
 {

@@ -4,6 +4,7 @@
 // where the program uses inclusion-exclusion over orthants.
 #include "Metrics_Papers/exact_base_rates.h"
 
+#include "tests/Metrics_Papers/Equicorrelated.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,7 @@
 namespace kelvane {
 namespace {
 
-MvnCorrelation Equicorrelated(int d, double rho)
-{
-    MvnCorrelation c;
-    c.d = d;
-    for (int i = 0; i < d; ++i)
-        for (int j = 0; j < d; ++j)
-            c(i, j) = i == j ? 1 : rho;
-    return c;
-}
+using test_support::Equicorrelated;
 
 // With every correlation 1/2 and the cut-off at 0, the number below it is
 // uniform on 0..d: given X_0, each Y_i = (X_i + X_0) / sqrt(2) is below 0

@@ -3,6 +3,8 @@
 // tests/Metrics_Papers/make_mvn_references.py wrote those, and says how.
 #include "Metrics_Papers/mvn_probability.h"
 
+#include "tests/Metrics_Papers/Equicorrelated.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,15 +36,7 @@ MvnCorrelation IndexCorrelations(std::initializer_list<int> indexes)
     return c;
 }
 
-MvnCorrelation Equicorrelated(int d, double rho)
-{
-    MvnCorrelation c;
-    c.d = d;
-    for (int i = 0; i < d; ++i)
-        for (int j = 0; j < d; ++j)
-            c(i, j) = i == j ? 1 : rho;
-    return c;
-}
+using test_support::Equicorrelated;
 
 std::array<double, kMaxMvnDimension> Limits(double b)
 {

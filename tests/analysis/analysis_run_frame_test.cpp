@@ -25,6 +25,7 @@
 namespace kelvane {
 namespace {
 
+using test_support::Options;
 using test_support::ReadExpectedLines;
 using test_support::SameLines;
 
@@ -110,17 +111,6 @@ public:
 private:
     EventLog& m_log;
 };
-
-ReportOptions Options(
-    int pairsVsDeviations, int bonferroni, int criterion, std::vector<std::string> notes = {})
-{
-    ReportOptions options;
-    options.Pairs_vs_Deviations = pairsVsDeviations;
-    options.Bonferroni = bonferroni;
-    options.RadioGroup1 = criterion;
-    options.notesLines = std::move(notes);
-    return options;
-}
 
 const EventLog kCompletedSteps { "save", "cursor busy", "cursor busy", "show results", "hide worksheet",
     "cursor default", "caption Results viewer: " + AppTitle, "append" };

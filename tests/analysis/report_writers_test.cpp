@@ -13,6 +13,7 @@
 namespace kelvane {
 namespace {
 
+using test_support::Options;
 using test_support::ReadExpectedLines;
 using test_support::SameLines;
 
@@ -166,16 +167,6 @@ struct GoldenCase {
     char decimalSeparator;
     const char* expectedFile;
 };
-
-ReportOptions Options(int pairsVsDeviations, int bonferroni, int criterion, std::vector<std::string> notes)
-{
-    ReportOptions options;
-    options.Pairs_vs_Deviations = pairsVsDeviations;
-    options.Bonferroni = bonferroni;
-    options.RadioGroup1 = criterion;
-    options.notesLines = std::move(notes);
-    return options;
-}
 
 const GoldenCase kGoldenCases[] = {
     { "DeviationsPlain", DeviationsPlainRun, Options(1, 0, 4, { "Referred after a fall." }), '.',

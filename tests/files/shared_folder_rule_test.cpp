@@ -3,6 +3,7 @@
 // (root gives them away with lchown, so those cases need root).
 #include "files/SharedFolderRule.h"
 #include "files/WholeFile.h"
+#include "tests/support/FileContent.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +86,9 @@ TEST(SharedFolderRule, VerdictsFollowTheKernelsProtections)
     }
 }
 
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+using test_support::Content;
 
-template <class Body> std::string ErrorOf(Body body)
+template <class Body> std::string RefusalOf(Body body)
 {
     try {
         body();
@@ -157,9 +154,9 @@ TEST_F(PlantedFiles, EveryWayThroughAPlantedNameIsRefusedAndChangesNothing)
         { Shared("theirs.txt"), "it is a file of another user in a folder that others may write [planted]" },
     };
     for (const auto& c : writes) {
-        EXPECT_EQ(ErrorOf([&] { WriteWholeFile(c.path, "patient", { .waitForPipeReader = false }); }),
+        EXPECT_EQ(RefusalOf([&] { WriteWholeFile(c.path, "patient", { .waitForPipeReader = false }); }),
             "Cannot write the file " + c.path + ": " + c.reason);
-        EXPECT_EQ(ErrorOf([&] { CheckSharedFolderRule(c.path, FileAccess::Write); }),
+        EXPECT_EQ(RefusalOf([&] { CheckSharedFolderRule(c.path, FileAccess::Write); }),
             "Cannot write the file " + c.path + ": " + c.reason);
     }
     EXPECT_EQ(Content(Private("victim.txt")), "victim");
@@ -168,9 +165,9 @@ TEST_F(PlantedFiles, EveryWayThroughAPlantedNameIsRefusedAndChangesNothing)
     EXPECT_EQ(Content(Shared("theirs.txt")), "theirs");
     EXPECT_EQ(std::distance(fs::directory_iterator(Shared()), fs::directory_iterator()), 5);
 
-    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(Shared("to-victim.txt"), 100, "notes file"); }),
+    EXPECT_EQ(RefusalOf([&] { ReadWholeFile(Shared("to-victim.txt"), 100, "notes file"); }),
         "Cannot read the notes file " + Shared("to-victim.txt") + ": " + link);
-    EXPECT_EQ(ErrorOf([&] { OpenForReading(Shared("pipe"), "batch file", O_NONBLOCK); }),
+    EXPECT_EQ(RefusalOf([&] { OpenForReading(Shared("pipe"), "batch file", O_NONBLOCK); }),
         "Cannot read the batch file " + Shared("pipe")
             + ": it is a named pipe of another user in a folder that others may write [planted]");
     // Another user's file is read as its mode allows.
@@ -201,7 +198,7 @@ TEST_F(PlantedFiles, LinksOfTheUserOrTheFolderOwnerAreFollowed)
 TEST_F(PlantedFiles, TheUsersOwnPipeInASharedFolderIsStillWritten)
 {
     ASSERT_EQ(::mkfifo(Shared("mine").c_str(), 0600), 0);
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(RefusalOf([&] {
         WriteWholeFile(Shared("mine"), "x", { .kind = "data file", .waitForPipeReader = false });
     }),
         "Cannot write the data file " + Shared("mine") + ": it is a named pipe that no program reads");

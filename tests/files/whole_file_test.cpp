@@ -5,6 +5,7 @@
 #include "files/detail/PendingTemporaryFiles.h"
 #include "tests/support/AsUnprivilegedUser.h"
 #include "tests/support/ConcurrentWriters.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/FileMode.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +47,7 @@ private:
     mode_t m_previous;
 };
 
-std::string Content(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
+using test_support::Content;
 
 // The message of the FileError that body throws, or "no error".
 template <class Body> std::string ErrorOf(Body body)

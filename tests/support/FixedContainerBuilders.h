@@ -40,4 +40,7 @@ inline tMatrix MatrixFrom(std::initializer_list<std::initializer_list<extended>>
     return m;
 }
 
+// Every one of the first five Indexes.
+inline const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
+
 } // namespace kelvane::test_support

@@ -51,4 +51,10 @@ inline std::array<CriterionCutoffs, 7> WorksheetCriteria()
     return criteria;
 }
 
+// The cut-offs of the 5% criterion, which most simulation tests run under,
+// and those of every criterion the worksheet offers.
+inline const extended kLow5 = CutoffsFor(5).low;
+inline const extended kLarge5 = CutoffsFor(5).large;
+inline const std::array<CriterionCutoffs, 7> kWorksheetCriteria = WorksheetCriteria();
+
 } // namespace kelvane::test_support

@@ -2,6 +2,7 @@
 // one report line per file line, compared whole line by whole line.
 #pragma once
 
+#include "TemplateForm/core/ReportOptions.h"
 #include "TemplateForm/core/ReportText.h"
 #include "numfmt/NumberFormat.h"
 
@@ -9,8 +10,22 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvane::test_support {
+
+// The worksheet's three options as its controls give them, and the notes.
+inline ReportOptions Options(
+    int pairsVsDeviations, int bonferroni, int criterion, std::vector<std::string> notes = {})
+{
+    ReportOptions options;
+    options.Pairs_vs_Deviations = pairsVsDeviations;
+    options.Bonferroni = bonferroni;
+    options.RadioGroup1 = criterion;
+    options.notesLines = std::move(notes);
+    return options;
+}
 
 inline ReportLines ReadExpectedLines(const std::string& fileName)
 {

@@ -9,6 +9,7 @@
 #include "Metrics_Papers/base_rates/detail/parallel_simulation.h"
 
 #include "distrib/UniformRandom.h"
+#include "tests/Metrics_Papers/base_rates/SmallRounds.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
@@ -28,8 +29,9 @@ namespace {
 using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
+using test_support::SmallRounds;
 using Criterion = test_support::CriterionCutoffs;
-const std::array<Criterion, 7> kCriteria = test_support::WorksheetCriteria();
+using test_support::kWorksheetCriteria;
 
 struct Pattern {
     tMatrix R = NormCorrelations();
@@ -82,14 +84,6 @@ CountSimulation ParallelWith(const ParallelSimulationOptions& options)
     };
 }
 
-// One group per round, so that the runs cross several rounds.
-ParallelSimulationOptions SmallRounds()
-{
-    ParallelSimulationOptions options;
-    options.groupsPerRound = 1;
-    return options;
-}
-
 std::string Describe(const tBoolean_vector& required, int n)
 {
     std::string text;
@@ -105,14 +99,14 @@ TEST(BaseRateCounts, EveryPatternCriterionAndCaseCount)
     for (int bits = 0; bits < 32; ++bits) {
         if (__builtin_popcount(bits) < 2)
             continue;
-        for (const Criterion& criterion : kCriteria) {
+        for (const Criterion& criterion : kWorksheetCriteria) {
             Pattern pattern;
             pattern.required = FlagsFrom(
                 { (bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0, (bits & 16) != 0 });
             pattern.criterion = criterion;
             pattern.profiles = 1500 + 37 * variant++;
             SCOPED_TRACE(Describe(pattern.required, 5) + " criterion "
-                + std::to_string(&criterion - kCriteria.data()));
+                + std::to_string(&criterion - kWorksheetCriteria.data()));
             ExpectEveryCountAsSequential(pattern, start, ParallelWith(SmallRounds()));
             ExpectEveryCountAsSequential(pattern, start, simulate_base_rate_counts_reference);
             start = GetUniformState();

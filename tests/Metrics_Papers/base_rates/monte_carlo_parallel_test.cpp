@@ -10,6 +10,7 @@
 #include "distrib/UniformRandom.h"
 #include "distrib/UniformStep.h"
 #include "numfmt/NumberFormat.h"
+#include "tests/Metrics_Papers/base_rates/SmallRounds.h"
 #include "tests/Metrics_Papers/normative_fixture.h"
 #include "tests/support/NormalCutoffs.h"
 #include "tests/support/RecordingPlatform.h"
@@ -37,10 +38,11 @@ namespace {
 using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
+using test_support::SmallRounds;
 
 // The cut-off pairs of the criterion table, items 0 to 6.
 using Criterion = test_support::CriterionCutoffs;
-const std::array<Criterion, 7> kCriteria = test_support::WorksheetCriteria();
+using test_support::kWorksheetCriteria;
 const Criterion kFivePercent = test_support::CutoffsFor(5);
 
 struct SimulationRun {
@@ -140,15 +142,6 @@ std::string Describe(const tBoolean_vector& required)
     return text;
 }
 
-// A small round (one group, about 3000 deviates) so that the reduced runs
-// still cross several rounds and carry deviates from one to the next.
-ParallelSimulationOptions SmallRounds()
-{
-    ParallelSimulationOptions options;
-    options.groupsPerRound = 1;
-    return options;
-}
-
 TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
 {
     const std::vector<tBoolean_vector> patterns = PatternsOfTwoToFive();
@@ -157,7 +150,7 @@ TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
     int variant = 0;
     for (const tBoolean_vector& required : patterns) {
         const int m = count_required(5, required);
-        for (const Criterion& criterion : kCriteria) {
+        for (const Criterion& criterion : kWorksheetCriteria) {
             // Case counts 0 .. m + 1 for scores and deviations, 0 .. pairs + 1
             // for differences, in turn.
             SimulationRun run;
@@ -167,8 +160,9 @@ TEST(ParallelMonteCarlo, EveryPatternCriterionAndCaseCount)
             run.kDev = (variant / 2) % (m + 2);
             run.kPair = (variant * 3) % (m * (m - 1) / 2 + 2);
             run.profiles = 1500 + 37 * variant;
-            SCOPED_TRACE(Describe(required) + " criterion " + std::to_string(&criterion - kCriteria.data())
-                + " counts " + std::to_string(run.kLow) + "/" + std::to_string(run.kDev) + "/"
+            SCOPED_TRACE(Describe(required) + " criterion "
+                + std::to_string(&criterion - kWorksheetCriteria.data()) + " counts "
+                + std::to_string(run.kLow) + "/" + std::to_string(run.kDev) + "/"
                 + std::to_string(run.kPair));
             ExpectSameAsSequential(run, start, SmallRounds());
             // The next run starts where this one left the stream.
@@ -378,7 +372,7 @@ TEST(ParallelMonteCarlo, FullMillionTwoIndexesOnOneThread)
 {
     SimulationRun run;
     run.required = FlagsFrom({ false, true, false, false, true });
-    run.criterion = kCriteria[6];
+    run.criterion = kWorksheetCriteria[6];
     run.kDev = 2;
     ExpectSameAsSequential(
         run, JumpUniformState(kUniformStartState, UniformJumpOf(31337)), { 1, 64, fastest_simd_kernel() });

@@ -19,8 +19,8 @@ using test_support::NormCorrelations;
 using test_support::RecordingPlatform;
 
 const tBoolean_vector kAllFive = FlagsFrom({ true, true, true, true, true });
-const extended kLow5 = test_support::CutoffsFor(5).low;
-const extended kLarge5 = test_support::CutoffsFor(5).large;
+using test_support::kLarge5;
+using test_support::kLow5;
 constexpr long kFewProfiles = 20000;
 
 struct BaseRates {

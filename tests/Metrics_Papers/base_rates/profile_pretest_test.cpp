@@ -22,8 +22,8 @@ namespace {
 using test_support::FlagsFrom;
 using test_support::NormCorrelations;
 
-const extended kLow5 = test_support::CutoffsFor(5).low;
-const extended kLarge5 = test_support::CutoffsFor(5).large;
+using test_support::kLarge5;
+using test_support::kLow5;
 
 struct Counts {
     int low = 0;
