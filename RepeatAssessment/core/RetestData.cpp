@@ -19,6 +19,35 @@ using Json = nlohmann::json;
 // type the statistics use.
 inline constexpr double kMaxRetestSampleSize = 10'000'000;
 
+// A key as the refusal names it: its control characters (C0, DEL, C1) as
+// \uXXXX, so that a key holding a line break or a terminal's escape
+// sequence still gives one plain line.
+std::string PrintableKey(const std::string& key)
+{
+    std::string printable;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        unsigned code = byte < 0x20 || byte == 0x7F ? byte : 0;
+        // U+0080..U+009F are C2 80..C2 9F in UTF-8.
+        if (byte == 0xC2 && i + 1 < key.size()) {
+            const auto next = static_cast<unsigned char>(key[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) {
+                code = next;
+                ++i;
+            }
+        }
+        if (code == 0 && byte != 0) {
+            printable += key[i];
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        printable += "\\u00";
+        printable += kHex[code >> 4];
+        printable += kHex[code & 0xF];
+    }
+    return printable;
+}
+
 class Refusal {
 public:
     explicit Refusal(const std::string& fileName)
@@ -27,7 +56,8 @@ public:
     }
     [[noreturn]] void operator()(const std::string& key, const std::string& reason) const
     {
-        throw RetestDataError("Retest data " + m_fileName + ": " + (key.empty() ? "" : key + ": ") + reason);
+        throw RetestDataError(
+            "Retest data " + m_fileName + ": " + (key.empty() ? "" : PrintableKey(key) + ": ") + reason);
     }
 
 private:
