@@ -19,31 +19,44 @@ using Json = nlohmann::json;
 // type the statistics use.
 inline constexpr double kMaxRetestSampleSize = 10'000'000;
 
-// A key as the refusal names it: its control characters (C0, DEL, C1) as
-// \uXXXX, so that a key holding a line break or a terminal's escape
-// sequence still gives one plain line.
+// The control character (C0, DEL or C1) that begins at text[i], and the
+// bytes it takes in UTF-8; no bytes when none begins there.
+struct ControlCharacter {
+    unsigned code;
+    std::size_t bytes;
+};
+
+ControlCharacter ControlCharacterAt(const std::string& text, std::size_t i)
+{
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F)
+        return { byte, 1 };
+    // U+0080..U+009F are C2 80..C2 9F in UTF-8.
+    if (byte == 0xC2 && i + 1 < text.size()) {
+        const auto next = static_cast<unsigned char>(text[i + 1]);
+        if (next >= 0x80 && next <= 0x9F)
+            return { next, 2 };
+    }
+    return { 0, 0 };
+}
+
+// A key as the refusal names it: its control characters as \uXXXX, so that
+// a key holding a line break or a terminal's escape sequence still gives one
+// plain line.
 std::string PrintableKey(const std::string& key)
 {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string printable;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(key[i]);
-        unsigned code = byte < 0x20 || byte == 0x7F ? byte : 0;
-        // U+0080..U+009F are C2 80..C2 9F in UTF-8.
-        if (byte == 0xC2 && i + 1 < key.size()) {
-            const auto next = static_cast<unsigned char>(key[i + 1]);
-            if (next >= 0x80 && next <= 0x9F) {
-                code = next;
-                ++i;
-            }
-        }
-        if (code == 0 && byte != 0) {
-            printable += key[i];
+    for (std::size_t i = 0; i < key.size();) {
+        const ControlCharacter control = ControlCharacterAt(key, i);
+        if (control.bytes == 0) {
+            printable += key[i++];
             continue;
         }
-        static constexpr char kHex[] = "0123456789ABCDEF";
         printable += "\\u00";
-        printable += kHex[code >> 4];
-        printable += kHex[code & 0xF];
+        printable += kHex[control.code >> 4];
+        printable += kHex[control.code & 0xF];
+        i += control.bytes;
     }
     return printable;
 }
@@ -94,17 +107,9 @@ Json ParseRefusingDuplicates(std::string_view text, const Refusal& refuse)
 // field is printed into the report, one line each.
 bool HoldsControlCharacter(const std::string& text)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7F)
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (ControlCharacterAt(text, i).bytes != 0)
             return true;
-        // U+0080..U+009F are C2 80..C2 9F in UTF-8.
-        if (byte == 0xC2 && i + 1 < text.size()) {
-            const auto next = static_cast<unsigned char>(text[i + 1]);
-            if (next >= 0x80 && next <= 0x9F)
-                return true;
-        }
-    }
     return false;
 }
 
