@@ -46,6 +46,10 @@ Bits bits_of(Extended80 x)
     return { x.SignExponent(), x.Significand() };
 }
 
+// The same value as a long double, for the x87 unit to compute with. It is
+// read back from a volatile object, so that the compiler cannot fold an
+// operation on it at compile time: clang folds inf - inf to a NaN of the
+// other sign than the unit's.
 long double hardware(Extended80 x)
 {
     long double value = 0;
@@ -53,7 +57,8 @@ long double hardware(Extended80 x)
     const std::uint16_t signExponent = x.SignExponent();
     std::memcpy(&value, &significand, 8);
     std::memcpy(reinterpret_cast<char*>(&value) + 8, &signExponent, 2);
-    return value;
+    const volatile long double opaque = value;
+    return opaque;
 }
 
 Extended80 model(long double x)
@@ -374,8 +379,8 @@ TEST(Extended80, SpecialValues)
         Extended80 got;
         long double want;
     } cases[] = {
-        { "inf - inf", inf - inf, static_cast<long double>(INFINITY) - static_cast<long double>(INFINITY) },
-        { "0 * inf", zero * inf, 0.0L * static_cast<long double>(INFINITY) },
+        { "inf - inf", inf - inf, hardware(inf) - hardware(inf) },
+        { "0 * inf", zero * inf, 0.0L * hardware(inf) },
         { "0 / 0", zero / zero, 0.0L / hardware(zero) },
         { "-0 + -0", -zero + -zero, -0.0L + -0.0L },
         { "1 - 1", Extended80(1) - Extended80(1), 1.0L - hardware(Extended80(1)) },
