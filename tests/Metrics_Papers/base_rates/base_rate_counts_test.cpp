@@ -43,32 +43,60 @@ struct Pattern {
 
 using CountSimulation = std::function<BaseRateCounts(const SimulatedProfileCriteria&, const tMatrix&, long)>;
 
-// Each case count k from 0 to one past the most pairwise differences, for
-// all three counts at once: the counts' tally against the sequential
-// simulation run for k, each from `start`.
+// The sequential simulation run from `start` for each case count k from 0
+// to one past the most pairwise differences: the tally and the uniform state
+// after it. Worked out once for a pattern and start, and checked against
+// every simulation of them.
+class SequentialForEveryCount {
+public:
+    SequentialForEveryCount(const Pattern& pattern, UniformState start)
+        : profiles_(pattern.profiles)
+        , start_(start)
+    {
+        prepare_simulated_profiles(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
+            pattern.criterion.low, criteria_, L_);
+        const int m = criteria_.m;
+        for (int k = 0; k <= m * (m - 1) / 2 + 1 || k <= m + 1; ++k) {
+            SimulatedProfileCriteria forK = criteria_;
+            forK.kLow = forK.kDev = forK.kPair = k;
+            SetUniformState(start);
+            runs_.push_back({ simulate_base_rates_reference(forK, L_, profiles_), {} });
+            runs_.back().after = GetUniformState();
+        }
+    }
+
+    // All three counts at once from `start`: their tally for each k equals
+    // the sequential simulation's for k, and so does the state after it.
+    void Expect(const CountSimulation& simulate) const
+    {
+        SetUniformState(start_);
+        const BaseRateCounts counts = simulate(criteria_, L_, profiles_);
+        const UniformState after = GetUniformState();
+        for (int k = 0; k < static_cast<int>(runs_.size()); ++k) {
+            SCOPED_TRACE("case count " + std::to_string(k));
+            const BaseRateTally fromCounts = counts.tally(k, k, k);
+            EXPECT_EQ(fromCounts.low, runs_[k].tally.low);
+            EXPECT_EQ(fromCounts.dev, runs_[k].tally.dev);
+            EXPECT_EQ(fromCounts.pair, runs_[k].tally.pair);
+            EXPECT_EQ(runs_[k].after, after);
+        }
+    }
+
+private:
+    struct Run {
+        BaseRateTally tally;
+        UniformState after;
+    };
+    long profiles_;
+    UniformState start_;
+    SimulatedProfileCriteria criteria_;
+    tMatrix L_;
+    std::vector<Run> runs_;
+};
+
 void ExpectEveryCountAsSequential(const Pattern& pattern, UniformState start, const CountSimulation& simulate)
 {
-    SimulatedProfileCriteria criteria;
-    tMatrix L;
-    prepare_simulated_profiles(pattern.R, pattern.n, pattern.required, 0, 0, 0, pattern.criterion.large,
-        pattern.criterion.low, criteria, L);
-    SetUniformState(start);
-    const BaseRateCounts counts = simulate(criteria, L, pattern.profiles);
-    const UniformState after = GetUniformState();
-
-    const int m = criteria.m;
-    for (int k = 0; k <= m * (m - 1) / 2 + 1 || k <= m + 1; ++k) {
-        SCOPED_TRACE("case count " + std::to_string(k));
-        SimulatedProfileCriteria forK = criteria;
-        forK.kLow = forK.kDev = forK.kPair = k;
-        SetUniformState(start);
-        const BaseRateTally sequential = simulate_base_rates_reference(forK, L, pattern.profiles);
-        const BaseRateTally fromCounts = counts.tally(k, k, k);
-        EXPECT_EQ(fromCounts.low, sequential.low);
-        EXPECT_EQ(fromCounts.dev, sequential.dev);
-        EXPECT_EQ(fromCounts.pair, sequential.pair);
-        EXPECT_EQ(GetUniformState(), after);
-    }
+    SequentialForEveryCount(pattern, start).Expect(simulate);
 }
 
 BaseRateCounts Parallel(const SimulatedProfileCriteria& criteria, const tMatrix& L, long profiles,
@@ -107,8 +135,9 @@ TEST(BaseRateCounts, EveryPatternCriterionAndCaseCount)
             pattern.profiles = 1500 + 37 * variant++;
             SCOPED_TRACE(Describe(pattern.required, 5) + " criterion "
                 + std::to_string(&criterion - kWorksheetCriteria.data()));
-            ExpectEveryCountAsSequential(pattern, start, ParallelWith(SmallRounds()));
-            ExpectEveryCountAsSequential(pattern, start, simulate_base_rate_counts_reference);
+            const SequentialForEveryCount sequential(pattern, start);
+            sequential.Expect(ParallelWith(SmallRounds()));
+            sequential.Expect(simulate_base_rate_counts_reference);
             start = GetUniformState();
         }
     }
@@ -118,6 +147,7 @@ TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
 {
     Pattern pattern;
     pattern.profiles = 20000;
+    const SequentialForEveryCount sequential(pattern, { 97531, 13579 });
     for (const unsigned threads : { 1u, 2u, 3u }) {
         for (const int groups : { 1, 3, 64 }) {
             for (const SimdKernel kernel : { SimdKernel::Baseline, SimdKernel::Avx2, SimdKernel::Avx512 }) {
@@ -125,8 +155,7 @@ TEST(BaseRateCounts, AnyNumberOfThreadsKernelsAndRounds)
                     continue;
                 SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(groups)
                     + " groups, kernel " + std::to_string(static_cast<int>(kernel)));
-                ExpectEveryCountAsSequential(
-                    pattern, { 97531, 13579 }, ParallelWith({ threads, groups, kernel }));
+                sequential.Expect(ParallelWith({ threads, groups, kernel }));
             }
         }
     }
