@@ -46,13 +46,6 @@ COMPUTE_TIMEOUT = 300  # seconds a Compute may take before the test gives up
 EXACT = os.environ.get("KELVANE_WEB_EXACT", "1") == "1"
 
 
-def wait_up_to(driver, seconds):
-    """A wait that looks again every 50 ms: the page answers within
-    milliseconds, and Selenium's default of half a second left Chromium
-    idle for much of the test."""
-    return WebDriverWait(driver, seconds, poll_frequency=0.05)
-
-
 def native_criterion_argument(row):
     """kelvane-report's --criterion took a row number (0-6) and now takes a
     percentage; the page's radio buttons are rows either way."""
@@ -203,7 +196,7 @@ class PageTest(unittest.TestCase):
         self.assert_no_violations()
 
     def wait_until_ready(self):
-        wait_up_to(self.driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
 
     def field(self, k):
         return self.driver.find_element(By.ID, f"txtInput{k}")
@@ -227,7 +220,7 @@ class PageTest(unittest.TestCase):
     def wait_for_computes(self, count):
         """Waits until `count` Computes are done; a message instead fails at
         once with its text."""
-        wait_up_to(self.driver, COMPUTE_TIMEOUT).until(
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
             lambda d: d.execute_script("return document.body.dataset.computes") == str(count)
             or d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
         if self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"):
@@ -235,7 +228,7 @@ class PageTest(unittest.TestCase):
                 "return document.getElementById('message-text').textContent"))
 
     def message(self):
-        dialog = wait_up_to(self.driver, COMPUTE_TIMEOUT).until(
+        dialog = WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
             lambda d: d.find_element(By.CSS_SELECTOR, "dialog[open]"))
         self.assertEqual(dialog.get_attribute("role"), "alertdialog")
         return self.driver.execute_script("return document.getElementById('message-text').textContent")
@@ -243,7 +236,7 @@ class PageTest(unittest.TestCase):
     def dismiss_message(self):
         self.message()
         self.driver.switch_to.active_element.send_keys(Keys.ENTER)
-        wait_up_to(self.driver, 10).until(lambda d: not d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
+        WebDriverWait(self.driver, 10).until(lambda d: not d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
 
     def active_id(self):
         return self.driver.execute_script("return document.activeElement.id")
@@ -253,7 +246,7 @@ class PageTest(unittest.TestCase):
         after which the page moves the focus, comes in a later task: wait
         for the focus to settle before comparing."""
         try:
-            wait_up_to(self.driver, 5).until(lambda d: self.active_id() == element_id)
+            WebDriverWait(self.driver, 5).until(lambda d: self.active_id() == element_id)
         except TimeoutException:
             pass
         self.assertEqual(self.active_id(), element_id)
@@ -369,7 +362,7 @@ class PageTest(unittest.TestCase):
     def assert_ready_without_message(self):
         """The page is ready, no message is open, a score field has the focus."""
         self.wait_until_ready()
-        wait_up_to(self.driver, 10).until(lambda d: self.active_id().startswith("txtInput"))
+        WebDriverWait(self.driver, 10).until(lambda d: self.active_id().startswith("txtInput"))
         self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
 
     def assert_computes_correctly(self):
@@ -498,7 +491,7 @@ class PageTest(unittest.TestCase):
             self.assertFalse(self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"))
             self.assertEqual(field.get_attribute("value"), "")  # nothing unchecked came in
             # The fresh engine checks the fields again.
-            wait_up_to(self.driver, COMPUTE_TIMEOUT).until(
+            WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
                 lambda d: d.execute_script("return document.body.dataset.engines") == "2")
             field.click()
             field.send_keys("a")
@@ -513,7 +506,7 @@ class PageTest(unittest.TestCase):
         browser asked (the driver answers them itself: leave)."""
         self.driver.get_log("performance")  # what came before
         self.driver.execute_script("setTimeout(() => location.reload(), 0)")
-        wait_up_to(self.driver, COMPUTE_TIMEOUT).until(
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
             lambda d: d.execute_script("return document.body.dataset.ready && !document.body.dataset.computes"))
         asked = 0
         for entry in self.driver.get_log("performance"):
@@ -607,7 +600,7 @@ class PageTest(unittest.TestCase):
         restore = self.with_script_before_the_page("delete window.WebAssembly;")
         try:
             self.driver.get(self.url)
-            wait_up_to(self.driver, COMPUTE_TIMEOUT).until(lambda d: self.faults())
+            WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(lambda d: self.faults())
             self.assertIn("This browser cannot run WebAssembly, which Kelvane needs to compute", self.faults())
             self.assertEqual(self.driver.find_element(By.ID, "compute").get_attribute("aria-disabled"), "true")
         finally:
@@ -620,7 +613,7 @@ class PageTest(unittest.TestCase):
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
         self.driver.find_element(By.ID, button).click()
         path = os.path.join(folder, name)
-        wait_up_to(self.driver, 60).until(lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload"))
+        WebDriverWait(self.driver, 60).until(lambda d: os.path.exists(path) and not os.path.exists(path + ".crdownload"))
         with open(path, "rb") as f:
             data = f.read()
         shutil.rmtree(folder, ignore_errors=True)
@@ -791,14 +784,14 @@ class PageTest(unittest.TestCase):
         try:
             self.assertEqual(driver.execute_script("return navigator.language"), "de-DE")
             driver.get(self.url)
-            wait_up_to(driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
+            WebDriverWait(driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.ready"))
             case = CASES[2]
             for k, text in enumerate(case["scores"], start=1):
                 if text:
                     driver.find_element(By.ID, f"txtInput{k}").send_keys(text)
             driver.find_element(By.CSS_SELECTOR, f"input[name=criterion][value=\"{case['criterion']}\"]").click()
             driver.find_element(By.ID, "compute").click()
-            wait_up_to(driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.computes"))
+            WebDriverWait(driver, COMPUTE_TIMEOUT).until(lambda d: d.execute_script("return document.body.dataset.computes"))
             report = driver.find_element(By.ID, "report").get_attribute("value")
             expected = native_report(case, None, "--decimal-comma")
             self.assertIn(",", expected)
@@ -812,7 +805,7 @@ class PageTest(unittest.TestCase):
                     driver.find_element(By.ID, f"txtSecond{k}").send_keys(text)
             driver.execute_script("document.getElementById('repeat-criterion').value = arguments[0]", str(case["criterion"]))
             driver.find_element(By.ID, "repeat-compute").click()
-            wait_up_to(driver, COMPUTE_TIMEOUT).until(
+            WebDriverWait(driver, COMPUTE_TIMEOUT).until(
                 lambda d: d.execute_script("return document.body.dataset.repeatComputes") == "1")
             section, _ = native_retest(case["scores"], retest["second"], "rci", None, case["criterion"],
                                        extra=["--decimal-comma"])
@@ -896,7 +889,7 @@ class PageTest(unittest.TestCase):
         return done
 
     def wait_for_changes(self, count):
-        wait_up_to(self.driver, COMPUTE_TIMEOUT).until(
+        WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
             lambda d: d.execute_script("return document.body.dataset.repeatComputes") == str(count)
             or d.find_elements(By.CSS_SELECTOR, "dialog[open]"))
         if self.driver.find_elements(By.CSS_SELECTOR, "dialog[open]"):
@@ -928,7 +921,7 @@ class PageTest(unittest.TestCase):
             self.typed_data_set(TYPED_DATA)
         else:
             return folder, None
-        wait_up_to(self.driver, 30).until(lambda d: not self.data_set_name().startswith("None"))
+        WebDriverWait(self.driver, 30).until(lambda d: not self.data_set_name().startswith("None"))
         return folder, name
 
     def test_repeat_assessment_equals_kelvane_report(self):
@@ -1044,7 +1037,7 @@ class PageTest(unittest.TestCase):
                 # One message after another, each in the dialog in turn.
                 shown = []
                 for _ in messages:
-                    wait_up_to(self.driver, COMPUTE_TIMEOUT).until(
+                    WebDriverWait(self.driver, COMPUTE_TIMEOUT).until(
                         lambda d: d.find_elements(By.CSS_SELECTOR, "dialog[open]") and self.message() not in shown[-1:])
                     shown.append(self.message())
                     self.driver.switch_to.active_element.send_keys(Keys.ENTER)
