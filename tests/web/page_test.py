@@ -1144,6 +1144,23 @@ class PageTest(unittest.TestCase):
                 self.wait_for_changes(1)
                 scroll = self.driver.execute_script("return document.documentElement.scrollWidth")
                 self.assertLessEqual(scroll, width, f"{name}: the page scrolls sideways")
+                # The Indexes' captions break between words or after a slash,
+                # never inside a word: every word lies on one line.
+                cut = self.driver.execute_script("""
+                    const cut = [];
+                    for (const label of document.querySelectorAll('#occasions label')) {
+                      for (const node of label.childNodes) {
+                        if (node.nodeType !== Node.TEXT_NODE) continue;
+                        for (const word of node.data.matchAll(/\\S+/g)) {
+                          const range = document.createRange();
+                          range.setStart(node, word.index);
+                          range.setEnd(node, word.index + word[0].length);
+                          if (range.getClientRects().length > 1) cut.push(word[0]);
+                        }
+                      }
+                    }
+                    return cut;""")
+                self.assertEqual(cut, [], f"{name}: captions cut inside a word")
                 self.driver.execute_script("window.scrollTo(0, 0)")
                 full = self.driver.execute_script("return document.documentElement.scrollHeight")
                 self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {

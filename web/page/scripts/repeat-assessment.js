@@ -22,11 +22,21 @@ function placeInGrid(element, row, column) {
   $('occasions').appendChild(element);
 }
 
+// Sets `label`'s text, which may break after a slash: in the occasions'
+// narrow column "Visuospatial/Constructional" was otherwise cut inside a
+// word on a phone. The text itself is unchanged (<wbr> holds none).
+function setCaptionBreakingAfterSlashes(label, caption) {
+  caption.split(/(?<=\/)/).forEach((part, i) => {
+    if (i > 0) label.appendChild(document.createElement('wbr'));
+    label.appendChild(document.createTextNode(part));
+  });
+}
+
 function buildRepeatAssessment() {
   worksheet.fields.forEach((captioned, i) => {
     const label = document.createElement('label');
     label.htmlFor = `txtFirst${i + 1}`;
-    label.textContent = captioned.caption;
+    setCaptionBreakingAfterSlashes(label, captioned.caption);
     placeInGrid(label, i + 2, 1);
   });
   // The fields go in occasion by occasion, so that Tab goes down the first
